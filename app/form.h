@@ -1,0 +1,128 @@
+#pragma once
+// The main window: its components, its event handlers and the procedures of
+// the game. Each procedure is defined in the file of its subsystem:
+//   app/form.cpp            start-up, shutdown, event dispatch
+//   app/keyboard.cpp        FormKeyDown, FormKeyUp
+//   game/level_start.cpp    ZZasClick, StartLevel, SetPaddleSize
+//   game/tick.cpp           Timer1Timer
+//   game/completion.cpp     CheckLevelCleared, EnterBossRound, ShowTheEnd
+//   game/lives.cpp          LoseLife, Timer2Timer
+//   render/blits.cpp        the four copy procedures
+//   render/playfield.cpp    DrawBricks, DrawMovingObjects
+//   render/status_panel.cpp DrawPanelBackground, DrawLevelMarkers, DrawStatusPanel
+//   render/title_page.cpp   DrawTitleBackground, DrawInfoBox, DrawHelp, label events
+//   scores/score_form.cpp   LoadScores, SaveScores
+//   scores/name_entry.cpp   BeginNameEntry, FormKeyPress, InsertScore
+//   sound/play_sound.cpp    PlaySound
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "app/components.h"
+#include "app/errors.h"
+#include "game/game_state.h"
+#include "platform/platform.h"
+#include "render/canvas.h"
+#include "sound/media_player.h"
+
+namespace qeb {
+
+constexpr int kPadWidth = 224, kPadHeight = 209;
+constexpr int kIndWidth = 224, kIndHeight = 50;
+constexpr int kZzasWidth = 224, kZzasHeight = 259;
+constexpr int kClientWidth = 224, kClientHeight = 259;
+
+class TForm1 : public GameState {
+ public:
+  // Creates the window's components and runs FormCreate.
+  explicit TForm1(Platform& platform);
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // ---- components -------------------------------------------------------
+  std::string Caption;  // the window caption
+  TNotebook Notebook1;
+  TImage Pad{kPadWidth, kPadHeight};
+  TImage Ind{kIndWidth, kIndHeight};
+  TImage Zzas{kZzasWidth, kZzasHeight};
+  TImage Pic{370, 360};
+  TImage PBoss{35, 735};
+  TMediaPlayer MMP;
+  TLabel Label1;
+  TLabel Label2;
+  TSensorLabel SensorLabel1, SensorLabel2, SensorLabel3, SensorLabel4;
+  std::uint32_t StoredWord = 0;
+
+  // ---- events -------------------------------------------------------------
+  // Runs one event handler the way the window's toolkit did: a failed file
+  // or device operation inside it is reported in a message box with the
+  // system's text, and the rest of that handler is skipped.
+  template <class Handler>
+  void Dispatch(Handler&& handler) {
+    if (closed_) return;
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      platform_.ShowMessage(e.what());
+    }
+  }
+
+  void FormCreate();
+  void FormClose();
+  // Closes the window: FormClose runs once, and the program then ends.
+  void Close();
+  bool Closed() const { return closed_; }
+
+  void FormKeyDown(std::uint16_t Key);
+  void FormKeyUp(std::uint16_t Key);
+  void FormKeyPress(char Key);
+  void Timer1Timer();
+  void Timer2Timer();
+  void SensorLabel1Click();
+  void SensorLabel2MouseDown();
+  void SensorLabel3Click();
+  void SensorLabel4Click();
+
+  // ---- game rules ---------------------------------------------------------
+  void ZZasClick();
+  void StartLevel();
+  void SetPaddleSize(std::uint8_t size);
+  void CheckLevelCleared();
+  void EnterBossRound();
+  void ShowTheEnd();
+  void LoseLife();
+
+  // ---- drawing ------------------------------------------------------------
+  void BlitToPad(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
+  void BlitBossToPad(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
+  void BlitToPanel(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
+  void BlitToTitle(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
+  void DrawBricks();
+  void DrawMovingObjects();
+  void DrawPanelBackground();
+  void DrawLevelMarkers();
+  void DrawStatusPanel();
+  void DrawTitleBackground();
+  void DrawInfoBox();
+  void DrawHelp();
+  // ShowScores with the caption of SensorLabel2 and the address labels.
+  void ApplyLabelRule();
+
+  // ---- best players -------------------------------------------------------
+  void LoadScores();
+  void SaveScores();
+  bool BeginNameEntry();
+  void InsertScore();
+
+  // ---- sound --------------------------------------------------------------
+  void PlaySound(std::uint8_t n);
+
+  Platform& platform() { return platform_; }
+
+ private:
+  Platform& platform_;
+  bool closed_ = false;
+};
+
+}  // namespace qeb

@@ -1,0 +1,4 @@
+// The program entry: the SDL shell runs the main window.
+#include "platform/sdl_shell.h"
+
+int main(int argc, char** argv) { return qeb::RunSdlShell(argc, argv); }

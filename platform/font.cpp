@@ -1,0 +1,213 @@
+#include "platform/font.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <cstring>
+
+namespace qeb {
+namespace {
+
+// Code page 1252's bytes 0x80 to 0x9F; 0 marks the five undefined ones.
+constexpr std::array<char32_t, 32> kHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Asks fontconfig for a face; returns its file, or "" when nothing matches.
+// With exact_family, only a face of that very family counts (fontconfig
+// otherwise answers every request with its best substitute).
+std::string FindFace(const char* pattern, const char* exact_family) {
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  if (!pat) return {};
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  std::string path;
+  if (match) {
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    bool family_ok = true;
+    if (exact_family) {
+      family_ok = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                  std::strcmp(reinterpret_cast<const char*>(family), exact_family) == 0;
+    }
+    if (family_ok && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      path = reinterpret_cast<const char*>(file);
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pat);
+  return path;
+}
+
+TTF_Font* OpenFace(const std::string& path) {
+  if (path.empty()) return nullptr;
+  TTF_Font* f = TTF_OpenFontDPI(path.c_str(), 8, 96, 96);
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_MONO);
+  return f;
+}
+
+}  // namespace
+
+char32_t Cp1252ToCodePoint(unsigned char ch) {
+  if (ch >= 0x80 && ch < 0xA0) {
+    char32_t cp = kHigh[ch - 0x80];
+    return cp ? cp : ch;
+  }
+  return ch;
+}
+
+std::string Cp1252ToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char ch : text) AppendUtf8(out, Cp1252ToCodePoint(ch));
+  return out;
+}
+
+bool Utf8ToCp1252(const std::string& text, std::string& out) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    char32_t cp;
+    int extra;
+    if (b < 0x80) {
+      cp = b;
+      extra = 0;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1F;
+      extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0F;
+      extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07;
+      extra = 3;
+    } else {
+      return false;
+    }
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= text.size()) return false;
+      unsigned char c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    i += extra + 1;
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    bool found = false;
+    for (int k = 0; k < 32; ++k) {
+      if (kHigh[k] == cp || (kHigh[k] == 0 && cp == static_cast<char32_t>(0x80 + k))) {
+        out += static_cast<char>(0x80 + k);
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+GameFont::GameFont() {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    throw FontError(std::string("cannot start the font renderer: ") + TTF_GetError());
+  }
+  if (!FcInit()) throw FontError("cannot start fontconfig");
+  regular_path_ = FindFace("MS Sans Serif", "MS Sans Serif");
+  bold_path_ = FindFace("MS Sans Serif:bold", "MS Sans Serif");
+  if (regular_path_.empty() || bold_path_.empty()) {
+    regular_path_ = FindFace("sans-serif:regular", nullptr);
+    bold_path_ = FindFace("sans-serif:bold", nullptr);
+  }
+  regular_ = OpenFace(regular_path_);
+  bold_ = OpenFace(bold_path_);
+  if (!regular_ || !bold_) {
+    throw FontError(
+        "no usable sans-serif font was found through fontconfig; install one, for example "
+        "the Debian package fonts-dejavu-core");
+  }
+  height_ = TTF_FontHeight(static_cast<TTF_Font*>(regular_));
+}
+
+GameFont::~GameFont() {
+  if (regular_) TTF_CloseFont(static_cast<TTF_Font*>(regular_));
+  if (bold_) TTF_CloseFont(static_cast<TTF_Font*>(bold_));
+}
+
+const GameFont& GameFont::Get() {
+  static const GameFont font;
+  return font;
+}
+
+const GameFont::Glyph& GameFont::GlyphFor(unsigned char ch, bool bold) const {
+  int key = ch | (bold ? 0x100 : 0);
+  auto it = cache_.find(key);
+  if (it != cache_.end()) return it->second;
+  Glyph g;
+  TTF_Font* face = static_cast<TTF_Font*>(bold ? bold_ : regular_);
+  Uint32 cp = Cp1252ToCodePoint(ch);
+  int minx, maxx, miny, maxy, advance;
+  if (TTF_GlyphMetrics32(face, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+    g.advance = advance;
+  }
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = (ch > 32 && cp >= 32) ? TTF_RenderGlyph32_Solid(face, cp, white) : nullptr;
+  if (s) {
+    g.width = s->w;
+    g.height = s->h;
+    g.mask.assign(static_cast<std::size_t>(s->w) * s->h, 0);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+      const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+      for (int x = 0; x < s->w; ++x) g.mask[static_cast<std::size_t>(y) * s->w + x] = row[x] != 0;
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+  }
+  return cache_.emplace(key, std::move(g)).first->second;
+}
+
+void GameFont::Draw(Bitmap& target, int x, int y, const std::string& text, TColor color,
+                    bool bold) const {
+  int pen = x;
+  for (unsigned char ch : text) {
+    const Glyph& g = GlyphFor(ch, bold);
+    for (int gy = 0; gy < g.height; ++gy) {
+      for (int gx = 0; gx < g.width; ++gx) {
+        if (g.mask[static_cast<std::size_t>(gy) * g.width + gx]) target.SetPixel(pen + gx, y + gy, color);
+      }
+    }
+    pen += g.advance;
+  }
+}
+
+int GameFont::Width(const std::string& text, bool bold) const {
+  int w = 0;
+  for (unsigned char ch : text) w += GlyphFor(ch, bold).advance;
+  return w;
+}
+
+}  // namespace qeb

@@ -1,0 +1,33 @@
+#include "platform/headless.h"
+
+#include <sys/stat.h>
+
+namespace qeb {
+namespace {
+
+// Plays nothing and refuses nothing.
+class SilentAudio : public AudioOut {
+ public:
+  bool Play(const std::int16_t*, std::size_t, int) override { return true; }
+  void Stop() override {}
+};
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(std::string dir) : dir_(std::move(dir)) {}
+
+std::string HeadlessPlatform::WindowsDirectory() {
+  ::mkdir(dir_.c_str(), 0700);
+  ::mkdir((dir_ + "/Temp").c_str(), 0700);
+  return dir_;
+}
+
+std::unique_ptr<AudioOut> HeadlessPlatform::OpenAudio(std::string& error) {
+  if (!audio_failure.empty()) {
+    error = audio_failure;
+    return nullptr;
+  }
+  return std::make_unique<SilentAudio>();
+}
+
+}  // namespace qeb

@@ -1,0 +1,42 @@
+#pragma once
+// The platform without a screen, a sound device or a desktop: what the form
+// asks of it is recorded as lines of text (the replay driver prints them,
+// the tests read them). Message boxes are answered with OK at once.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace qeb {
+
+class HeadlessPlatform : public Platform {
+ public:
+  // dir stands for the Windows directory; it and its Temp folder are
+  // created when missing.
+  explicit HeadlessPlatform(std::string dir);
+
+  void ShowMessage(const std::string& text) override { Emit("message " + text); }
+  void ShellOpen(const std::string& target) override { Emit("open " + target); }
+  std::string WindowsDirectory() override;
+  std::unique_ptr<AudioOut> OpenAudio(std::string& error) override;
+  void PresentNow() override { ++presents; }
+  void SoundRequested(int n) override { Emit("sound " + std::to_string(n)); }
+  void FormClosed() override { Emit("closed"); }
+
+  // Every line so far, in order; OnLine (when set) sees each as it comes.
+  std::vector<std::string> lines;
+  std::function<void(const std::string&)> OnLine;
+  int presents = 0;
+  // When set, OpenAudio fails with this text (no sound device).
+  std::string audio_failure;
+
+ private:
+  void Emit(const std::string& line) {
+    lines.push_back(line);
+    if (OnLine) OnLine(line);
+  }
+  std::string dir_;
+};
+
+}  // namespace qeb

@@ -1,0 +1,47 @@
+#pragma once
+// What the form asks of the operating system. The SDL shell passes the real
+// services; the replay driver and the tests pass headless ones. The form
+// never asks which one it has.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qeb {
+
+// One voice of mono 16-bit sound.
+class AudioOut {
+ public:
+  virtual ~AudioOut() = default;
+  // Starts these samples at once, cutting off whatever still sounds. The
+  // samples stay valid until the next Play, Stop or the end of the object.
+  // False when the device refuses.
+  virtual bool Play(const std::int16_t* samples, std::size_t count, int rate) = 0;
+  virtual void Stop() = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // A plain message box titled "QEB Tolvan" with one OK button; returns
+  // when it is answered.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // Hands a web or mailto: address to the desktop; the result is ignored.
+  virtual void ShellOpen(const std::string& target) = 0;
+  // The folder that stands for the Windows directory, with its Temp folder,
+  // both created private (0700) when missing, as far as that is possible: a
+  // folder that cannot be made shows up as a failure of the first file
+  // operation in it, reported there with the system's text.
+  virtual std::string WindowsDirectory() = 0;
+  // The sound device, or nullptr with the reason in error.
+  virtual std::unique_ptr<AudioOut> OpenAudio(std::string& error) = 0;
+  // Pad's Refresh: show the playfield now.
+  virtual void PresentNow() = 0;
+
+  // What the replay driver reports; the real window has nothing to do here.
+  virtual void SoundRequested(int /*n*/) {}
+  virtual void FormClosed() {}
+};
+
+}  // namespace qeb

@@ -1,0 +1,1 @@
+// Keeps the shell library non-empty before any shell source exists.
