@@ -11,8 +11,10 @@
 //   render/playfield.cpp    DrawBricks, DrawMovingObjects
 //   render/status_panel.cpp DrawPanelBackground, DrawLevelMarkers, DrawStatusPanel
 //   render/title_page.cpp   DrawTitleBackground, DrawInfoBox, DrawHelp, label events
+//   render/window.cpp       the client area as composed for the screen (free functions)
 //   scores/score_form.cpp   LoadScores, SaveScores
-//   scores/name_entry.cpp   BeginNameEntry, FormKeyPress, InsertScore
+//   scores/begin_name_entry.cpp BeginNameEntry
+//   scores/name_entry.cpp   FormKeyPress, InsertScore
 //   sound/play_sound.cpp    PlaySound
 #include <cstdint>
 #include <exception>

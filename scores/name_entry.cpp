@@ -2,11 +2,6 @@
 
 namespace qeb {
 
-bool TForm1::BeginNameEntry() {
-  // Opens the name box when the score earns a place.
-  return false;
-}
-
 void TForm1::FormKeyPress(char /*Key*/) {
   // Typing the best player's name.
 }

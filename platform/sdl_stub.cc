@@ -1,1 +1,0 @@
-// Keeps the shell library non-empty before any shell source exists.
