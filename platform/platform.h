@@ -40,6 +40,7 @@ class Platform {
   virtual void PresentNow() = 0;
 
   // What the replay driver reports; the real window has nothing to do here.
+  // SoundRequested: PlaySound passed its SoundOn test for sound n.
   virtual void SoundRequested(int /*n*/) {}
   virtual void FormClosed() {}
 };
