@@ -308,8 +308,8 @@ void PrintStats(const Shell& shell, const Screen& screen) {
   auto line = [](const char* key, double value) { std::fprintf(stderr, "qeb-tolvan-stats %s: %.3f\n", key, value); };
   const IntervalStats& t1 = shell.timer1_stats();
   std::fprintf(stderr, "qeb-tolvan-stats timer1_count: %llu\n", static_cast<unsigned long long>(t1.Count()));
-  line("timer1_mean_interval_ms", t1.MeanIntervalMs());
-  line("timer1_p99_deviation_ms", t1.P99DeviationMs());
+  line("timer1_mean_ms", t1.MeanIntervalMs());
+  line("timer1_p99_dev_ms", t1.P99DeviationMs());
   if (screen.first_frame() != LoopClock::time_point{}) {
     line("first_frame_ms", std::chrono::duration<double, std::milli>(screen.first_frame() - kProgramStart).count());
     // The same moment on the system's monotonic clock, for a measurement
