@@ -3,6 +3,25 @@
 #include "app/form.h"
 
 namespace qeb {
+namespace {
+
+// The addresses go to the desktop's open operation and into a mailto: link
+// with a query of its own, so a build setting with a blank, a quote or a
+// query character of its own could open something else; such a build fails.
+consteval bool PlainAddress(const char* s) {
+  if (*s == '\0') return false;
+  for (; *s != '\0'; ++s) {
+    const char ch = *s;
+    const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                    ch == '.' || ch == '-' || ch == '_' || ch == '@' || ch == '/' || ch == ':' || ch == '~';
+    if (!ok) return false;
+  }
+  return true;
+}
+static_assert(PlainAddress(QEB_WEB_ADDRESS), "QEB_WEB_ADDRESS must be a plain address");
+static_assert(PlainAddress(QEB_MAIL_ADDRESS), "QEB_MAIL_ADDRESS must be a plain address");
+
+}  // namespace
 
 void TForm1::DrawTitleBackground() {
   TCanvas& c = Zzas.Canvas;
