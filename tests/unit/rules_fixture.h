@@ -52,6 +52,15 @@ class RulesFixture : public FormFixture {
           return false;
     return true;
   }
+  // Whether two atlas pictures of one size are the same (a placeholder
+  // atlas cannot tell them apart).
+  bool AtlasSame(TRect a, int bLeft, int bTop) {
+    const Bitmap& pic = f().Pic.Picture;
+    for (int dy = 0; dy < a.Height(); ++dy)
+      for (int dx = 0; dx < a.Width(); ++dx)
+        if (pic.Pixel(a.Left + dx, a.Top + dy) != pic.Pixel(bLeft + dx, bTop + dy)) return false;
+    return true;
+  }
 };
 
 }  // namespace qeb::test
