@@ -203,8 +203,16 @@ class Shell {
       auto now = LoopClock::now();
       if (timer1.Due(now)) {
         if (stats_) timer1_stats_.Fired(now);
+        const bool title = form_.Notebook1.PageIndex == 1;
         form_.Dispatch([this] { form_.Timer1Timer(); });
-        AfterHandler();
+        // The game tick does nothing while the title page shows, so an
+        // idle title page is not composed 33 times a second just to find
+        // it unchanged. Timer2 still looks once a second.
+        if (title && form_.Notebook1.PageIndex == 1) {
+          screen_.SetCaption(form_.Caption);
+        } else {
+          AfterHandler();
+        }
       }
       if (!form_.Closed() && timer2.Due(now)) {
         form_.Dispatch([this] { form_.Timer2Timer(); });
