@@ -338,6 +338,24 @@ void PrintStats(const Shell& shell, const Screen& screen) {
   line("start_form_ms", since(g_start.form));
 }
 
+// SDL falls back on a window that is drawn nowhere ("offscreen") when it
+// finds no display. For a game that is no window at all, and it would
+// write its files with nobody to see it; so unless the user names a video
+// driver, only the drivers of real displays are tried.
+void PreferRealDisplays() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) return;
+  unsetenv("SDL_VIDEODRIVER");  // an empty one would hide the list below
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (!list.empty()) list += ',';
+    list += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+}
+
 }  // namespace
 
 int ClientScale(int usable_height) {
@@ -363,8 +381,13 @@ int RunSdlShell(int, char**) {
 
   // The display comes first: without one the program must leave no trace,
   // and the form writes its files as soon as it is made.
+  PreferRealDisplays();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", kAppName, SDL_GetError());
+    std::string why = SDL_GetError();
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) why += " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", kAppName, why.c_str());
     return 1;
   }
   g_start.video = LoopClock::now();
