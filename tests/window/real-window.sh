@@ -51,7 +51,10 @@ data=$XDG_DATA_HOME/qeb-tolvan
 # ---------------------------------------------------------------- helpers
 start_game() {  # start_game AUDIOFILE
   export SDL_DISKAUDIOFILE=$1
-  "$game" 2>"$work/game.err" &
+  # A script's background job starts with SIGINT ignored, and the game
+  # rightly leaves an ignored SIGINT alone; as started from a terminal,
+  # it has its default.
+  env --default-signal=INT "$game" 2>"$work/game.err" &
   game_pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --classname qeb-tolvan 2>/dev/null | head -1)
   [ -n "$wid" ] || die "no window of class qeb-tolvan within 10 s"
@@ -68,12 +71,12 @@ start_game() {  # start_game AUDIOFILE
   sleep 0.4
 }
 
-stop_game() {  # sends SIGTERM; sets stop_status
-  kill -TERM "$game_pid"
+stop_game() {  # stop_game SIGNAL; sets stop_status
+  kill -"$1" "$game_pid"
   local waited=0
   while kill -0 "$game_pid" 2>/dev/null && [ $waited -lt 100 ]; do sleep 0.05; waited=$((waited + 1)); done
   if kill -0 "$game_pid" 2>/dev/null; then
-    fail "the game did not end within 5 s of SIGTERM"
+    fail "the game did not end within 5 s of SIG$1"
     kill -KILL "$game_pid"
   fi
   wait "$game_pid"
@@ -209,7 +212,7 @@ check "ball left its place on the paddle" is_colour play 79 174 000000
 # Sound off for the next start.
 xdotool key s
 sleep 0.3
-stop_game
+stop_game TERM
 check "SIGTERM ends the game with status 0 (was $stop_status)" [ "$stop_status" -eq 0 ]
 score=$data/qtolv_e.dat
 check "score file written at shutdown" test -f "$score"
@@ -236,8 +239,9 @@ no_sound() { ! has_sound "$1"; }
 check "no sound on a board start with sound switched off" no_sound "$work/audio2.raw"
 xdotool key s
 sleep 0.3
-stop_game
-check "second SIGTERM ends with status 0 (was $stop_status)" [ "$stop_status" -eq 0 ]
+# Ctrl+C in the terminal that started it closes the game the same way.
+stop_game INT
+check "SIGINT ends the game with status 0 too (was $stop_status)" [ "$stop_status" -eq 0 ]
 # The setting came back as off, so S turned it on again.
 check "sound setting came back and S switched it on" [ "$(sound_byte)" = 1 ]
 
