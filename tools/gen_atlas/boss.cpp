@@ -39,7 +39,7 @@ TColor BallColour(Vec n, double theta) {
   const double diffuse = std::max(0.0, Dot(n, light));
   const Vec refl{2 * Dot(n, light) * n.x - light.x, 2 * Dot(n, light) * n.y - light.y,
                  2 * Dot(n, light) * n.z - light.z};
-  const double spec = std::pow(std::max(0.0, refl.z), 18.0);
+  const double glare = std::pow(std::max(0.0, refl.z), 18.0);
   const double rim = std::pow(1.0 - n.z, 3.0);
 
   // The eyes: two small blue domes above the slit, on the side that faces
@@ -71,7 +71,7 @@ TColor BallColour(Vec n, double theta) {
   // Seams between the ball's plates, four round the spin axis.
   const double seam = std::abs(std::remainder(lon, kPi / 2)) * std::cos(lat);
   if (seam < 0.035 && std::abs(lat) < 1.2 && slit >= half) c = Shade(c, 0.72);
-  c = Mix(c, kWhite, spec * 0.85);
+  c = Mix(c, kWhite, glare * 0.85);
   return Shade(c, 1.0 - 0.35 * rim);
 }
 
