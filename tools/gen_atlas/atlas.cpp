@@ -344,10 +344,10 @@ void DrawEmblem(Bitmap& b, int level) {
   const Mask m = SignMask(kSign[level], 34, 32);
   const int mx = r.Left + (50 - m.width) / 2, my = r.Top + (47 - m.height) / 2;
   // A dark rim, then the sign lit from above.
-  DrawMask(b, Dilate(m, 1), mx - 1, my - 1, Rgb(30, 31, 34));
+  DrawMask(b, Dilate(m, 1), mx - 1, my - 1, Rgb(30, 31, 34), r);
   DrawMask(b, m, mx, my, [=](double, double y) {
     return Ramp({Rgb(196, 198, 204), Rgb(150, 152, 158), Rgb(104, 106, 112)}, (y - my) / m.height);
-  });
+  }, r);
 }
 
 // ---------------------------------------------------------------- panel
@@ -375,7 +375,7 @@ void Slot(Bitmap& b, TRect r, TColor frame, TColor inside) {
 
 void SignInSlot(Bitmap& b, TRect r, char32_t cp, TColor ink) {
   const Mask m = SignMask(cp, r.Width() - 4, r.Height() - 2);
-  DrawMask(b, m, r.Left + (r.Width() - m.width) / 2, r.Top + (r.Height() - m.height) / 2, ink);
+  DrawMask(b, m, r.Left + (r.Width() - m.width) / 2, r.Top + (r.Height() - m.height) / 2, ink, r);
 }
 
 // Rectangles on the panel (224 x 51, the last row never shown).
@@ -488,12 +488,12 @@ void DrawTitleLogo(Bitmap& b) {
   static const std::string face = FindFont("DejaVu Sans:bold");
   const Mask m = FitText(face, "QEB Tolvan", 196, 40);
   const int mx = r.Left + (r.Width() - m.width) / 2, my = r.Top + (r.Height() - m.height) / 2;
-  DrawMask(b, Dilate(m, 3), mx - 3 + 2, my - 3 + 2, Rgb(0, 0, 10));  // drop shadow
-  DrawMask(b, Dilate(m, 2), mx - 2, my - 2, Rgb(10, 16, 60));
-  DrawMask(b, Dilate(m, 1), mx - 1, my - 1, Rgb(255, 250, 220));
+  DrawMask(b, Dilate(m, 3), mx - 3 + 2, my - 3 + 2, Rgb(0, 0, 10), r);  // drop shadow
+  DrawMask(b, Dilate(m, 2), mx - 2, my - 2, Rgb(10, 16, 60), r);
+  DrawMask(b, Dilate(m, 1), mx - 1, my - 1, Rgb(255, 250, 220), r);
   DrawMask(b, m, mx, my, [=](double, double y) {
     return Ramp({Rgb(255, 250, 160), Rgb(255, 210, 40), Rgb(255, 130, 0), Rgb(200, 40, 0)}, (y - my) / m.height);
-  });
+  }, r);
 }
 
 void Button(Bitmap& b, TRect r) {
@@ -549,42 +549,79 @@ void DrawTitleFooter(Bitmap& b) {
 void DrawMakerLogo(Bitmap& b, TRect r) {
   b.FillRect(r, kBlack);
   const double h = r.Height();
-  // The mark: a green disc with a black ball-and-paddle cut out of it.
+  // The mark: a green ring with a tail, a Q for the maker's name, black
+  // inside.
   const double cx = r.Left + h / 2, cy = r.Top + h / 2, rad = h / 2 - 0.5;
-  const TColor green = Rgb(40, 210, 70);
-  FillSdf(b, r, [=](double x, double y) { return SdCircle(x, y, cx, cy, rad); }, [=](double x, double y) {
-    return Mix(Rgb(150, 255, 150), Rgb(0, 120, 30), (x - cx + y - cy + rad) / (2.5 * rad));
+  auto ring = [=](double x, double y) {
+    const double d = SdCircle(x, y, cx, cy, rad);
+    const double hole = -SdCircle(x, y, cx, cy, rad * 0.5);
+    const double tail = SdSegment(x, y, cx + rad * 0.25, cy + rad * 0.25, cx + rad * 0.95, cy + rad * 0.95, rad * 0.2);
+    return std::min(std::max(d, hole), tail);
+  };
+  FillSdf(b, r, ring, [=](double x, double y) {
+    return Mix(Rgb(170, 255, 160), Rgb(0, 130, 40), (x - cx + y - cy + rad) / (2.5 * rad));
   });
-  FillSdf(b, r, [=](double x, double y) { return SdCircle(x, y, cx, cy - rad * 0.22, rad * 0.32); }, kBlack);
-  FillSdf(b, r, [=](double x, double y) {
-    return SdRoundRect(x, y, cx - rad * 0.62, cy + rad * 0.34, cx + rad * 0.62, cy + rad * 0.6, rad * 0.12);
-  }, kBlack);
   // The words: black letters on a green bar.
-  const int bx = r.Left + static_cast<int>(h) + 2;
+  const int bx = r.Left + static_cast<int>(h) + 1;
   const TRect bar{bx, r.Top + 1, r.Right, r.Bottom - 1};
   FillSdf(b, r, [=](double x, double y) { return SdRoundRect(x, y, bar.Left, bar.Top, bar.Right, bar.Bottom, 2.5); },
           [=](double, double y) { return Mix(Rgb(120, 240, 120), Rgb(20, 150, 50), (y - bar.Top) / bar.Height()); });
   static const std::string face = FindFont("DejaVu Sans:bold");
   const Mask m = FitText(face, "QEB WORKS", bar.Width() - 4, bar.Height() - 3);
-  DrawMask(b, m, bar.Left + (bar.Width() - m.width) / 2, bar.Top + (bar.Height() - m.height + 1) / 2, kBlack);
-  (void)green;
+  DrawMask(b, m, bar.Left + (bar.Width() - m.width) / 2, bar.Top + (bar.Height() - m.height + 1) / 2, kBlack, r);
+}
+
+// Widens lettering by k, for a looser hand.
+Mask Stretch(const Mask& m, double k) {
+  Mask out;
+  out.width = static_cast<int>(std::ceil(m.width * k));
+  out.height = m.height;
+  out.a.assign(static_cast<std::size_t>(out.width) * out.height, 0.0);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const double sx = (x + 0.5) / k - 0.5;
+      const int i = static_cast<int>(std::floor(sx));
+      const double f = sx - i;
+      out.a[static_cast<std::size_t>(y) * out.width + x] = m.At(i, y) * (1 - f) + m.At(i + 1, y) * f;
+    }
+  return out;
+}
+
+// Lettering given a hand's unsteadiness: the baseline waves along the line.
+Mask Wave(const Mask& m, double amplitude, double period) {
+  Mask out;
+  const int pad = static_cast<int>(std::ceil(amplitude)) + 1;
+  out.width = m.width;
+  out.height = m.height + 2 * pad;
+  out.a.assign(static_cast<std::size_t>(out.width) * out.height, 0.0);
+  for (int x = 0; x < m.width; ++x) {
+    const double dy = pad + amplitude * std::sin(x / period);
+    const int s = static_cast<int>(std::floor(dy));
+    const double f = dy - s;
+    for (int y = 0; y < out.height; ++y)
+      out.a[static_cast<std::size_t>(y) * out.width + x] = m.At(x, y - s) * (1 - f) + m.At(x, y - s - 1) * f;
+  }
+  return out;
 }
 
 void DrawSignature(Bitmap& b) {
   const TRect r = kSignature;
   b.FillRect(r, kBlack);
   static const std::string face = FindFont("DejaVu Serif:italic");
-  const Mask m = Shear(FitText(face, "Tolvan Qeb", 150, 17), 0.35);
-  const int mx = r.Left + 8, my = r.Top + 2;
-  DrawMask(b, m, mx, my, Rgb(255, 255, 255));
-  // The flourish under the name: a long thin stroke that swells and tapers.
-  for (int i = 0; i <= 400; ++i) {
-    const double t = i / 400.0;
-    const double x = r.Left + 6 + t * 160;
-    const double y = r.Top + 21 - 3.0 * std::sin(t * 3.14159) + 1.5 * std::sin(t * 9.0);
-    const double w = 0.35 + 0.7 * std::sin(t * 3.14159);
-    FillSdf(b, {int(x) - 2, int(y) - 2, int(x) + 3, int(y) + 3},
-            [=](double px, double py) { return SdCircle(px, py, x, y, w); }, Rgb(255, 255, 255));
+  const Mask m = Wave(Shear(Stretch(FitText(face, "Q. Tolvan", 110, 20), 1.35), 0.3), 1.2, 9.0);
+  const int mx = r.Left + 10, my = r.Top + 1;
+  DrawMask(b, m, mx, my, Rgb(255, 255, 255), r);
+  // The flourish: one stroke under the name that swells and tapers like
+  // ink and ends in an upward flick past the last letter.
+  const double x0 = r.Left + 8, x1 = mx + m.width + 6;
+  for (int i = 0; i <= 900; ++i) {
+    const double t = i / 900.0;
+    const double x = x0 + t * (x1 - x0);
+    const double y = r.Top + 22.5 - 1.5 * std::sin(t * 3.14159) - 7.0 * std::pow(std::max(0.0, t - 0.85) / 0.15, 2.0);
+    const double w = 0.25 + 0.75 * std::sin(std::pow(t, 0.8) * 3.14159);
+    const TRect clip{std::max(int(x) - 2, r.Left), std::max(int(y) - 2, r.Top), std::min(int(x) + 3, r.Right),
+                     std::min(int(y) + 3, r.Bottom)};
+    FillSdf(b, clip, [=](double px, double py) { return SdCircle(px, py, x, y, w); }, Rgb(255, 255, 255));
   }
 }
 
@@ -601,10 +638,10 @@ void DrawGameOver(Bitmap& b) {
   static const std::string face = FindFont("DejaVu Sans:bold");
   const Mask m = FitText(face, "GAME OVER", 113, 17);
   const int mx = r.Left + (r.Width() - m.width) / 2, my = r.Top + (r.Height() - m.height) / 2;
-  DrawMask(b, Dilate(m, 1), mx - 1, my - 1, Rgb(60, 0, 0));
+  DrawMask(b, Dilate(m, 1), mx - 1, my - 1, Rgb(60, 0, 0), r);
   DrawMask(b, m, mx, my, [=](double, double y) {
     return Ramp({Rgb(255, 120, 90), Rgb(240, 20, 10), Rgb(170, 0, 0)}, (y - my) / m.height);
-  });
+  }, r);
 }
 
 void DrawNameBox(Bitmap& b) {
@@ -619,8 +656,8 @@ void DrawNameBox(Bitmap& b) {
   StrokeSdf(b, r, [&](double x, double y) { return sdf(x, y) + 1.0; }, 1.0, Rgb(236, 240, 246));
   static const std::string face = FindFont("DejaVu Sans:bold");
   const Mask m = FitText(face, "Enter your name:", 110, 10);
-  DrawMask(b, m, r.Left + 11, r.Top + 5, Rgb(40, 42, 50));
-  DrawMask(b, m, r.Left + 10, r.Top + 4, kWhite);
+  DrawMask(b, m, r.Left + 11, r.Top + 5, Rgb(40, 42, 50), r);
+  DrawMask(b, m, r.Left + 10, r.Top + 4, kWhite, r);
   // The input field: the game writes the name at (12, 23) of the box, 11
   // rows high, so the field runs from row 21 to row 36.
   const TRect field{r.Left + 8, r.Top + 20, r.Right - 8, r.Top + 38};

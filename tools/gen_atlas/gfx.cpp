@@ -248,16 +248,18 @@ Mask Shear(const Mask& m, double k) {
   return out;
 }
 
-void DrawMask(Bitmap& b, const Mask& m, int x, int y, const Paint& paint) {
+void DrawMask(Bitmap& b, const Mask& m, int x, int y, const Paint& paint, TRect clip) {
   for (int j = 0; j < m.height; ++j)
     for (int i = 0; i < m.width; ++i) {
+      const int px = x + i, py = y + j;
+      if (px < clip.Left || py < clip.Top || px >= clip.Right || py >= clip.Bottom) continue;
       const double a = m.At(i, j);
       if (a > 0.0) Blend(b, x + i, y + j, paint(x + i + 0.5, y + j + 0.5), a);
     }
 }
 
-void DrawMask(Bitmap& b, const Mask& m, int x, int y, TColor c) {
-  DrawMask(b, m, x, y, [c](double, double) { return c; });
+void DrawMask(Bitmap& b, const Mask& m, int x, int y, TColor c, TRect clip) {
+  DrawMask(b, m, x, y, [c](double, double) { return c; }, clip);
 }
 
 }  // namespace gen

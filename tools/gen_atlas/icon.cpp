@@ -26,7 +26,10 @@ Bitmap DrawIcon(int size) {
   const TRect all{0, 0, size, size};
   // The ground: dark blue, a little lighter at the top, with a light rim.
   FillSdf(b, all, [=](double x, double y) { return SdRoundRect(x, y, 0, 0, size, size, 2.0 * s); },
-          [=](double, double y) { return Mix(Rgb(24, 48, 130), Rgb(6, 12, 44), y / size); });
+          [=](double, double y) {
+            // The small icons have sixteen colours: a flat ground, no bands.
+            return size <= 32 ? Rgb(20, 40, 110) : Mix(Rgb(24, 48, 130), Rgb(6, 12, 44), y / size);
+          });
   if (size >= 32)
     StrokeSdf(b, all, [=](double x, double y) { return SdRoundRect(x, y, 0, 0, size, size, 2.0 * s); }, s * 0.5,
               Rgb(90, 140, 240));
@@ -39,7 +42,7 @@ Bitmap DrawIcon(int size) {
     FillSdf(b, all, sdf, [=](double, double y) { return y < y1 + s ? Shade(c, 1.3) : y > y2 - s ? Shade(c, 0.55) : c; });
   }
   // The ball, lit from the top left.
-  const double bx = 9.5 * s, by = 8.5 * s, br = 1.9 * s;
+  const double bx = 9.5 * s, by = 8.5 * s, br = (size <= 16 ? 2.3 : 1.9) * s;
   FillSdf(b, all, [=](double x, double y) { return SdCircle(x, y, bx, by, br); }, [=](double x, double y) {
     const double d = std::hypot(x - (bx - br * 0.4), y - (by - br * 0.4)) / (br * 1.6);
     return Mix(Rgb(255, 255, 255), Rgb(140, 146, 156), d);

@@ -36,7 +36,7 @@ void Label(Bitmap& sheet, int x, int y, const std::string& text, TColor c) {
   static const std::string face = FindFont("DejaVu Sans:bold");
   const Mask m = RenderText(face, 11, text, false);
   sheet.FillRect({x, y, x + m.width + 2, y + m.height}, Rgb(0, 0, 0));
-  DrawMask(sheet, m, x + 1, y, c);
+  DrawMask(sheet, m, x + 1, y, c, TRect{0, 0, sheet.Width(), sheet.Height()});
 }
 
 }  // namespace
