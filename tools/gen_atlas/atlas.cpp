@@ -600,8 +600,10 @@ Mask Wave(const Mask& m, double amplitude, double period) {
 void DrawSignature(Bitmap& b) {
   const TRect r = kSignature;
   b.FillRect(r, kBlack);
-  static const std::string face = FindFont("DejaVu Serif:italic");
-  const Mask m = Wave(Shear(Stretch(FitText(face, "Q. Tolvan", 110, 20), 1.35), 0.3), 1.2, 9.0);
+  static const std::string face = FindFont("DejaVu Sans:extralight");
+  Mask m = Wave(Shear(Stretch(FitText(face, "Q. Tolvan", 110, 20), 1.3), 0.42), 1.4, 8.0);
+  // A pen's line is even and bright: firm up the thin face's soft edges.
+  for (double& a : m.a) a = std::min(1.0, a * 2.2);
   const int mx = r.Left + 10, my = r.Top + 1;
   DrawMask(b, m, mx, my, Rgb(255, 255, 255), r);
   // The flourish: one stroke under the name that swells and tapers like
