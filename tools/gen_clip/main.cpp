@@ -28,7 +28,7 @@ std::vector<std::uint8_t> PlainWave(const std::vector<std::int16_t>& pcm) {
   auto put = [&](std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   };
-  auto id = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+  auto id = [&](const char* s) { put(static_cast<std::uint32_t>(s[0] | s[1] << 8 | s[2] << 16 | s[3] << 24), 4); };
   const auto data = static_cast<std::uint32_t>(pcm.size() * 2);
   id("RIFF"); put(36 + data, 4); id("WAVE");
   id("fmt "); put(16, 4); put(1, 2); put(1, 2); put(qeb::clip::kSampleRate, 4);
