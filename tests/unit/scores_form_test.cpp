@@ -188,6 +188,17 @@ TEST_F(ScoreFormTest, FileThatCannotBeOpenedForReadingAndWritingCountsAsNone) {
   EXPECT_EQ(ReadBytes(ScorePath()).size(), 24u);
 }
 
+TEST_F(ScoreFormTest, PipeInPlaceOfTheFileCountsAsNoneAndDoesNotStallStartUp) {
+  ASSERT_EQ(::mkfifo(ScorePath().c_str(), 0600), 0);
+  Create();
+  EXPECT_TRUE(f().SoundOn);
+  EXPECT_EQ(f().Caption, "QEB-Tolvan 1.41");
+  EXPECT_TRUE(platform->lines.empty());
+  f().Close();
+  EXPECT_TRUE(fs::is_regular_file(ScorePath()));
+  EXPECT_EQ(ReadBytes(ScorePath()).size(), 24u);
+}
+
 TEST_F(ScoreFormTest, FolderInPlaceOfTheFileCountsAsNoneAndItsSaveIsReported) {
   fs::create_directory(ScorePath());
   Create();
