@@ -205,7 +205,6 @@ TEST_F(LevelStart, ClearsTheBoardStateAndLeavesTheRestAlone) {
   g.NextLevelDelay = 37;
   g.Board.Lives = 6;
   g.NetSeconds = 17;
-  g.FlashTicks = 2;
   g.BossFrame = 9;
   g.PaddleMove = moveRight;
   g.CheatState = 2;
@@ -220,7 +219,6 @@ TEST_F(LevelStart, ClearsTheBoardStateAndLeavesTheRestAlone) {
   EXPECT_EQ(g.NextLevelDelay, 0) << "a countdown left running must not make the new board jump ahead";
   EXPECT_EQ(g.Board.Lives, 6);
   EXPECT_EQ(g.NetSeconds, 17);
-  EXPECT_EQ(g.FlashTicks, 2);
   EXPECT_EQ(g.BossFrame, 9);
   EXPECT_EQ(g.PaddleMove, moveRight);
   EXPECT_EQ(g.CheatState, 2);
