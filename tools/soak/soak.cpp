@@ -237,9 +237,31 @@ class Soak {
       Line("key " + std::to_string(Below(256)));  // any key at all
     } else if (r < 885) {
       Line("state");
+    } else if (r < 935) {
+      Play(100 + Below(1500));
     } else {
       Ticks(40 + Below(200));
     }
+  }
+
+  // A good player for a while: the paddle follows the ball, so boards get
+  // cleared and the later boards, the boss round and the bonus boards come.
+  void Play(int ticks) {
+    int held = 0;  // the arrow held down, 0 for none
+    for (int i = 0; i < ticks && ok_ && ticks_ < options_.ticks; ++i) {
+      const TForm1& f = *form_;
+      if (f.Notebook1.PageIndex != 0 || f.NameEntry) break;
+      if (f.Waiting) Line("key 32");
+      const int target = f.BallX + 4 - f.Paddle.Width / 2 + (Below(9) - 4);
+      const int want = f.PaddleX < target - 4 ? 39 : f.PaddleX > target + 4 ? 37 : 0;
+      if (want != held) {
+        if (held) Line("up " + std::to_string(held));
+        if (want) Line("down " + std::to_string(want));
+        held = want;
+      }
+      Ticks(1);
+    }
+    if (held) Line("up " + std::to_string(held));
   }
 
   void AfterTick() {
