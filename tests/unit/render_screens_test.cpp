@@ -142,8 +142,12 @@ TEST_F(ScreensTest, BossSurvivesABrickRedraw) {
 
 TEST_F(ScreensTest, ClosingScreenWithoutAPlaceAmongTheBest) {
   f().ZZasClick();
+  // The last bonus board is under way: board 15 was the last one started.
+  f().Board.Level = 15;
+  f().StartLevel();
   Play();
   f().Board.Level = 19;
+  f().Board.Cells = LevelTable[19];
   f().AdvancePending = true;
   f().Score = 0;
   // Low on the left, clear of the closing pictures.
