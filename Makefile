@@ -25,7 +25,7 @@ run: build
 # The game and the replay driver are also built plainly in build/, where the
 # real-window tests find them.
 test: build
-	@cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DQEB_SANITIZE=ON -DQEB_GAME_DIR=$(CURDIR)/$(BUILD) $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DQEB_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -33,11 +33,17 @@ bench: build
 	@if [ -x $(BUILD)/qeb_bench ]; then ./$(BUILD)/qeb_bench; fi
 	@for s in scripts/bench-*; do [ -x "$$s" ] && "$$s" || true; done
 
+# PREFIX (default /usr/local) and DESTDIR as packagers expect them.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX) $(if $(DESTDIR),,)
-	
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes what the last install put in place (cmake lists it in the manifest);
+# give the same DESTDIR as to the install.
 uninstall:
-	@if [ -f $(BUILD)/install_manifest.txt ]; then xargs -r rm -f < $(BUILD)/install_manifest.txt; fi
+	@if [ -f $(BUILD)/install_manifest.txt ]; then \
+	  sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | tr '\n' '\0' | xargs -0 -r rm -f --; \
+	  rm -f $(BUILD)/install_manifest.txt; \
+	else echo "nothing to uninstall: no $(BUILD)/install_manifest.txt"; fi
 
 clean:
 	rm -rf $(BUILD) $(TESTBUILD)

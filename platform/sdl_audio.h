@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -6,8 +7,20 @@
 
 namespace qeb {
 
-// SDL2's audio device with a small buffer; nullptr with the reason in error
-// when there is none.
+// Samples in one buffer of the SDL device: 256 at 22050 Hz is 11.6 ms, so a
+// sound starts well within 25 ms of the request.
+constexpr int kSdlAudioBufferSamples = 256;
+
+// SDL2's audio device (mono, 16-bit, 22050 Hz) with a small buffer; nullptr
+// with the reason in error when there is none.
 std::unique_ptr<AudioOut> MakeSdlAudioOut(std::string& error);
+
+}  // namespace qeb
+
+namespace qeb {
+
+// For measurements: nanoseconds from the latest Play to the callback that
+// first handed its samples to the device; -1 before any.
+std::int64_t SdlAudioLastStartLatencyNs();
 
 }  // namespace qeb

@@ -1,19 +1,75 @@
 #include "sound/media_player.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "sound/mpeg_decoder.h"
+#include "sound/wave_file.h"
+
 namespace qeb {
+namespace {
+
+std::vector<unsigned char> ReadWholeFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    throw EMCIDeviceError("Cannot open the sound file " + name + ": " + std::strerror(errno));
+  }
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    throw EMCIDeviceError("Cannot read the sound file " + name + ": " + std::strerror(errno));
+  }
+  return bytes;
+}
+
+}  // namespace
 
 void TMediaPlayer::Open() {
-  // Reads the wave file, checks it holds MPEG Layer-3 sound and decodes it.
+  // Opening again starts afresh, as the device closed its old file first.
+  Close();
+  const std::vector<unsigned char> bytes = ReadWholeFile(FileName);
+  const TWaveClip clip = ParseWaveClip(bytes);
+  // The whole clip is decoded once: each play is then a plain copy of a
+  // stretch of samples, cheap enough to start within one audio buffer.
+  TDecodedSound sound = DecodeMpegAudio(clip.Data);
+
+  std::string error;
+  std::unique_ptr<AudioOut> out = platform_.OpenAudio(error);
+  if (!out) throw EMCIDeviceError("No sound device can be opened: " + error);
+
+  clip_ = clip;
+  clip_.Data = {};  // the file's bytes go away with this function
+  samples_per_frame_ = sound.SamplesPerFrame;
+  pcm_ = std::move(sound.Samples);
+  rate_ = kSoundRate;
+  out_ = std::move(out);
   open_ = true;
 }
 
 void TMediaPlayer::Play() {
-  // Plays StartPos..EndPos of the decoded sound, cutting off what sounds.
+  if (!open_) throw EMCIDeviceError("The sound cannot be played: no device is open");
+  const std::size_t from = std::min(SampleAt(clip_, samples_per_frame_, StartPos), pcm_.size());
+  const std::size_t to = std::min(SampleAt(clip_, samples_per_frame_, EndPos), pcm_.size());
+  if (to <= from) {
+    // An empty stretch still silences the voice, as a new play would.
+    out_->Stop();
+    return;
+  }
+  // A refused play is no error for the game: the sound is just not heard.
+  (void)out_->Play(pcm_.data() + from, to - from, rate_);
 }
 
 void TMediaPlayer::Close() {
+  if (!open_) return;
   open_ = false;
+  out_->Stop();
+  // The device goes before the samples it may still be reading.
   out_.reset();
+  pcm_.clear();
+  pcm_.shrink_to_fit();
 }
 
 }  // namespace qeb

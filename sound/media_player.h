@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "sound/wave_file.h"
 
 namespace qeb {
 
@@ -28,7 +29,8 @@ class TMediaPlayer {
   // Throws EMCIDeviceError when the file cannot be read or decoded, or no
   // audio device can be had.
   void Open();
-  // Starts StartPos..EndPos and returns at once. Throws EMCIDeviceError when
+  // Starts StartPos..EndPos and returns at once; it cuts off whatever the
+  // player still sounds. Throws EMCIDeviceError when
   // the player is not open; a play the device refuses is skipped.
   void Play();
   // Closing a player that is not open does nothing.
@@ -41,7 +43,9 @@ class TMediaPlayer {
   std::unique_ptr<AudioOut> out_;
   std::vector<std::int16_t> pcm_;
   int rate_ = 0;
-  std::uint32_t bytes_per_second_ = 0;
+  // The header fields that turn milliseconds into samples.
+  TWaveClip clip_;
+  int samples_per_frame_ = 0;
 };
 
 }  // namespace qeb

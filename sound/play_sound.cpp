@@ -1,11 +1,18 @@
 #include "app/form.h"
+#include "sound/segments.h"
 
 namespace qeb {
 
 void TForm1::PlaySound(std::uint8_t n) {
   if (!SoundOn) return;
   platform().SoundRequested(n);
-  // The segment of the clip for sound n goes to the player.
+  if (n < 1 || n > kSoundSegments.size()) return;
+  // A player that failed to open at start-up was reported then; the game
+  // plays on silent rather than raising a message box for every bounce.
+  if (!MMP.IsOpen()) return;
+  MMP.StartPos = kSoundSegments[n - 1].Start;
+  MMP.EndPos = kSoundSegments[n - 1].End;
+  MMP.Play();
 }
 
 }  // namespace qeb

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# make install into a temporary DESTDIR puts the game, its desktop entry, its
+# icons and its metadata where a desktop finds them; both metadata files pass
+# their validators; make uninstall takes everything away again.
+set -euo pipefail
+build=$1
+src=$2
+dest=$(mktemp -d)
+trap 'rm -rf "$dest"' EXIT
+
+DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
+
+expect=(
+  usr/bin/qeb-tolvan
+  usr/share/applications/qeb-tolvan.desktop
+  usr/share/metainfo/org.example.QebTolvan.metainfo.xml
+)
+for s in 16 32 48 64 128 256; do expect+=("usr/share/icons/hicolor/${s}x${s}/apps/qeb-tolvan.png"); done
+fail=0
+for f in "${expect[@]}"; do
+  if [ ! -f "$dest/$f" ]; then echo "missing: $f"; fail=1; fi
+done
+[ -x "$dest/usr/bin/qeb-tolvan" ] || { echo "the game is not executable"; fail=1; }
+for s in 16 32 48 64 128 256; do
+  size=$(identify -format '%wx%h' "$dest/usr/share/icons/hicolor/${s}x${s}/apps/qeb-tolvan.png" 2>/dev/null || echo '?')
+  [ "$size" = "${s}x${s}" ] || { echo "icon ${s}x${s} is $size"; fail=1; }
+done
+grep -qx 'StartupWMClass=qeb-tolvan' "$dest/usr/share/applications/qeb-tolvan.desktop" || { echo "no StartupWMClass"; fail=1; }
+desktop-file-validate "$dest/usr/share/applications/qeb-tolvan.desktop" || fail=1
+appstreamcli validate --no-net "$dest/usr/share/metainfo/org.example.QebTolvan.metainfo.xml" >/dev/null || {
+  appstreamcli validate --no-net "$dest/usr/share/metainfo/org.example.QebTolvan.metainfo.xml"; fail=1; }
+
+make -s -C "$src" uninstall BUILD="$build" DESTDIR="$dest" >/dev/null
+left=$(find "$dest" -type f | wc -l)
+[ "$left" -eq 0 ] || { echo "uninstall left $left files:"; find "$dest" -type f; fail=1; }
+
+[ $fail -eq 0 ] && echo "install test passed"
+exit $fail
