@@ -248,6 +248,7 @@ int main() {
   long lastProgress = 0;
   int lastLevel = f.Board.Level;
   long guard = 0;
+  int lastNet = 0;
 
   while (!f.NameEntry && f.Notebook1.PageIndex == 0 && ++guard < 400000) {
     if (f.Board.Level != lastLevel) {
@@ -255,6 +256,9 @@ int main() {
       w.Line("state");
       std::fprintf(stderr, "tick %ld: board %d, score %d\n", tick, lastLevel, f.Score);
     }
+    if (f.NetSeconds == 25 && lastNet != 25)
+      std::fprintf(stderr, "tick %ld: net caught on board %d\n", tick, f.Board.Level);
+    lastNet = f.NetSeconds;
     if (Progress(f) != last) {
       last = Progress(f);
       lastProgress = tick;
