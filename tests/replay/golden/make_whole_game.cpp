@@ -251,10 +251,20 @@ int main() {
   int lastNet = 0;
 
   while (!f.NameEntry && f.Notebook1.PageIndex == 0 && ++guard < 400000) {
-    if (f.Board.Level != lastLevel) {
+    const bool newBoard = f.Board.Level != lastLevel;
+    if (newBoard) {
       lastLevel = f.Board.Level;
       w.Line("state");
       std::fprintf(stderr, "tick %ld: board %d, score %d\n", tick, lastLevel, f.Score);
+    }
+    // A state line at each turn of the road: the boss armed, begun and
+    // beaten, the countdown's last tick, a bonus board finished.
+    const bool turn = f.BossPending != last.pending || f.BossActive != last.boss ||
+                      f.AdvancePending != last.advance || f.NextLevelDelay == 1;
+    if (turn && !newBoard) {
+      w.Line("state");
+      std::fprintf(stderr, "tick %ld: board %d, pending %d, boss %d, advance %d, delay %d\n", tick,
+                   f.Board.Level, f.BossPending, f.BossActive, f.AdvancePending, f.NextLevelDelay);
     }
     if (f.NetSeconds == 25 && lastNet != 25)
       std::fprintf(stderr, "tick %ld: net caught on board %d\n", tick, f.Board.Level);
