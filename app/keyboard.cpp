@@ -1,16 +1,93 @@
 #include "app/form.h"
 
+#include <string>
+
 namespace qeb {
+namespace {
+
+constexpr std::uint16_t vkReturn = 13, vkSpace = 32, vkPause = 19;
+constexpr std::uint16_t vkLeft = 37, vkRight = 39;
+constexpr std::uint16_t vkL = 76, vkM = 77, vkS = 83;
+constexpr std::uint16_t vkF1 = 112, vkF3 = 114;
+// The hidden commands are armed by Q and then T.
+constexpr std::uint16_t vkFirstAccess = 81, vkSecondAccess = 84;
+
+}  // namespace
 
 void TForm1::FormKeyDown(std::uint16_t Key) {
+  // The name box keeps every key for itself until the name is accepted.
   if (NameEntry) return;
-  if (Notebook1.PageIndex == 1 && Key == 13) ZZasClick();
+  // Enter starts a game, and the same press then goes on as a key of the
+  // game page (where it matches nothing, or acts as an armed command).
+  if (Notebook1.PageIndex == 1 && Key == vkReturn) ZZasClick();
   if (Notebook1.PageIndex == 1) return;
-  // TODO(rules): steps 4 to 6 of the game page's keys.
+
+  Label1.Caption = std::to_string(Key);
+
+  if (Key == vkRight) {
+    PaddleMove = moveRight;
+  } else if (Key == vkLeft) {
+    PaddleMove = moveLeft;
+  } else if (Key == vkM) {
+    AutoMove = !AutoMove;
+  } else if (Key == vkSpace) {
+    // Releases the ball at a board start, ends a pause, and after a game
+    // over without a name entry goes back to the title page.
+    Waiting = false;
+    BallHeld = false;
+    if (Board.Lives == 0) Notebook1.PageIndex = 1;
+    CheatState = 0;
+  } else if (Key == vkPause) {
+    Waiting = true;
+  } else if (Key == vkL && CheatState == 2) {
+    Board.Lives = 11;
+    DrawStatusPanel();
+    DrawMovingObjects();
+  } else if (Key >= vkF1 && Key <= vkF3 && CheatState == 2) {
+    PaddleSize = static_cast<std::uint8_t>(Key - 111);
+    SetPaddleSize(PaddleSize);
+    DrawMovingObjects();
+    CheatState = 0;
+  } else if (CheatState == 2) {
+    // A board by its key; any other key starts the current board again.
+    if (Key >= 49 && Key <= 57) {
+      Board.Level = static_cast<std::uint8_t>(Key - 48);
+    } else if (Key == 48) {
+      Board.Level = 10;
+    } else if (Key == 189) {
+      Board.Level = 11;
+    } else if (Key == 187) {
+      Board.Level = 12;
+    } else if (Key == 220) {
+      Board.Level = 13;
+    } else if (Board.Level == 14) {
+      // The boss board started on its own would have no boss, and could
+      // never be won; starting it again means going back to board 13.
+      Board.Level = 13;
+    }
+    // Boards 16 to 20 simply start again at the speeds of a board start.
+    StartLevel();
+    CheatState = 0;
+  } else if (Key == vkFirstAccess) {
+    CheatState = 1;
+  } else if (Key == vkSecondAccess && CheatState == 1) {
+    CheatState = 2;
+  } else {
+    CheatState = 0;
+  }
+
+  // S and M also update the panel, whatever the key did above (an armed S
+  // restarts the board first, then switches the sound).
+  if (Key == vkS) {
+    SoundOn = !SoundOn;
+    DrawStatusPanel();
+  }
+  if (Key == vkM) DrawStatusPanel();
 }
 
 void TForm1::FormKeyUp(std::uint16_t /*Key*/) {
-  // TODO(rules): the paddle stops when a key comes up, unless it moves by itself.
+  // Any key coming up stops the paddle, unless it moves by itself.
+  if (Notebook1.PageIndex != 1 && !AutoMove) PaddleMove = moveStill;
 }
 
 }  // namespace qeb

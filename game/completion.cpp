@@ -2,16 +2,68 @@
 
 namespace qeb {
 
+// Called after every brick hit. Boards 13 and 14 are never finished by
+// emptying cells: 13 leads on through its flash brick, and the boss board
+// is won by its two targets alone, whatever wall pieces still stand.
 void TForm1::CheckLevelCleared() {
-  // Decides whether the board is finished and starts what comes next.
+  bool remaining = false;
+  if (BossActive) {
+    for (std::uint8_t code : Board.Cells) {
+      if (code == 70 || code == 71) remaining = true;
+    }
+  }
+  if (Board.Level != 13 && Board.Level != 14) {
+    // Steel bricks never break, so they do not keep a board in play.
+    for (std::uint8_t code : Board.Cells) {
+      if (code != 0 && code != 11) remaining = true;
+    }
+  }
+  if ((Board.Level == 13 || Board.Level == 14) && !BossActive) remaining = true;
+  if (remaining) return;
+
+  if (BossActive) {
+    // The boss is beaten; board 15 follows after a short pause of play.
+    BossActive = false;
+    NextLevelDelay = 50;
+  } else if (Board.Level > 14) {
+    // The bonus boards are copied in once the ball is low enough.
+    AdvancePending = true;
+  } else {
+    ++Board.Level;
+    StartLevel();
+  }
 }
 
+// The boss board replaces board 13 while the ball goes on flying, faster.
+// The playfield is not cleared: every cell is drawn again, empty ones in
+// black, which wipes what was left of board 13.
 void TForm1::EnterBossRound() {
-  // Replaces board 13 by the boss board while the ball keeps moving.
+  BallStep = 6;
+  Board.Level = 14;
+  Board.Cells = LevelTable[14];
+  DrawBricks();
+  BossActive = true;
+  BossFrame = 0;
+  PaddleStep = 9;
+  BossPending = false;
 }
 
+// The closing screen. With a qualifying score the name box opens over it
+// instead of the closing pictures.
 void TForm1::ShowTheEnd() {
-  // The closing screen after the last bonus board.
+  TCanvas& c = Pad.Canvas;
+  c.Brush.SetStyle(TBrushStyle::bsClear);
+  c.Font.Color = clWhite;
+  c.TextOut(10, 10, "The end...");
+  c.TextOut(20, 25, ";-)");
+  DrawStatusPanel();
+  if (BeginNameEntry()) return;
+
+  Board.Lives = 0;
+  BlitToPad(224, 266, 351, 291, 50, 150);  // GameOverPicture
+  BlitToPad(0, 333, 173, 359, 27, 40);     // SignaturePicture
+  BlitToPad(284, 291, 369, 310, 73, 76);   // MakerLogo
+  Waiting = true;
 }
 
 }  // namespace qeb

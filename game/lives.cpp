@@ -3,11 +3,34 @@
 namespace qeb {
 
 void TForm1::LoseLife() {
-  // Takes a life; the last one ends the game.
+  // A second loss in the tick that already ended the game (two lose-life
+  // capsules, or one caught on the closing screen) finds no life to take.
+  // Taking one would wrap the byte to 255 and undo the game over, so it is
+  // ignored.
+  if (Board.Lives == 0) return;
+
+  --Board.Lives;
+  PlaySound(5);
+  if (Board.Lives == 0) {
+    Waiting = true;  // the ball is not held in play, so the tick stops
+    PlaySound(6);
+    DrawStatusPanel();
+    if (!BeginNameEntry()) BlitToPad(224, 266, 351, 291, 50, 150);  // GameOverPicture
+  }
+  DrawStatusPanel();
 }
 
+// Once a second, whatever the game is doing: the net's time runs on through
+// pauses, board starts and the title page.
 void TForm1::Timer2Timer() {
-  // Counts the safety net's seconds down and erases it at 0.
+  if (NetSeconds == 0) return;
+  --NetSeconds;
+  if (NetSeconds == 0) {
+    Pad.Canvas.Pen.Color = clBlack;
+    Pad.Canvas.MoveTo(1, Pad.Height() - 22);
+    Pad.Canvas.LineTo(Pad.Width() - 1, Pad.Height() - 22);
+  }
+  DrawStatusPanel();
 }
 
 }  // namespace qeb

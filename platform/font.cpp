@@ -155,6 +155,9 @@ GameFont::GameFont() {
 GameFont::~GameFont() {
   if (regular_) TTF_CloseFont(static_cast<TTF_Font*>(regular_));
   if (bold_) TTF_CloseFont(static_cast<TTF_Font*>(bold_));
+  // fontconfig keeps its parsed configuration until told to let go; without
+  // this the leak checker of the test build fails every run that drew text.
+  FcFini();
 }
 
 const GameFont& GameFont::Get() {

@@ -1,13 +1,401 @@
 #include "platform/sdl_shell.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/form.h"
+#include "assets/embedded.h"
+#include "platform/data_dir.h"
+#include "platform/font.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_keymap.h"
+#include "platform/sdl_mouse.h"
+#include "platform/sdl_timer.h"
+#include "render/png.h"
+#include "render/window.h"
 
 namespace qeb {
+namespace {
+
+// Taken while the program's static objects are made, just before main: the
+// start of the time to the first frame.
+const LoopClock::time_point kProgramStart = LoopClock::now();
+
+constexpr const char* kAppName = "qeb-tolvan";
+constexpr const char* kMessageTitle = "QEB Tolvan";
+
+// Milestones of the start, for the statistics.
+struct StartTimes {
+  LoopClock::time_point video, font, window, form;
+};
+StartTimes g_start;
+
+bool StatsWanted() {
+  const char* v = std::getenv("QEB_TOLVAN_STATS");
+  return v && std::strcmp(v, "1") == 0;
+}
+
+// The window, its renderer and what is on the screen.
+class Screen {
+ public:
+  ~Screen() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (hand_) SDL_FreeCursor(hand_);
+    if (arrow_) SDL_FreeCursor(arrow_);
+  }
+
+  // Creates the window hidden: it is shown once the form has been made.
+  bool Create(std::string& error) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable.h = 0;
+    scale_ = ClientScale(usable.h);
+    window_ = SDL_CreateWindow(kMessageTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kClientWidth * scale_, kClientHeight * scale_, SDL_WINDOW_HIDDEN);
+    if (!window_) return Fail(error);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return Fail(error);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 kClientWidth, kClientHeight);
+    if (!texture_) return Fail(error);
+    SetIcon();
+    hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    return true;
+  }
+
+  SDL_Window* window() const { return window_; }
+  bool shown() const { return shown_; }
+  int scale() const { return scale_; }
+
+  void Show() {
+    SDL_ShowWindow(window_);
+    shown_ = true;
+  }
+
+  // Composes the client area and puts it on the screen when it differs
+  // from what is there: an idle page costs a comparison, not a present.
+  void Present(const TForm1& form) {
+    if (!shown_) return;
+    ComposeClientArea(form, next_);
+    if (have_frame_ && next_.Pixels() == on_screen_.Pixels()) return;
+    SDL_UpdateTexture(texture_, nullptr, next_.Pixels().data(), kClientWidth * 4);
+    std::swap(next_, on_screen_);
+    have_frame_ = true;
+    Redraw();
+  }
+
+  // Puts the last frame up again (the window was uncovered).
+  void Redraw() {
+    if (!have_frame_) return;
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    ++presents_;
+    if (first_frame_ == LoopClock::time_point{}) first_frame_ = LoopClock::now();
+  }
+
+  void SetCaption(const std::string& caption_cp1252) {
+    if (caption_cp1252 == caption_) return;
+    caption_ = caption_cp1252;
+    const std::string text = caption_.empty() ? kMessageTitle : Cp1252ToUtf8(caption_);
+    SDL_SetWindowTitle(window_, text.c_str());
+  }
+
+  void SetHandCursor(bool hand) {
+    if (hand == hand_shown_) return;
+    hand_shown_ = hand;
+    if (SDL_Cursor* c = hand ? hand_ : arrow_) SDL_SetCursor(c);
+  }
+
+  TPoint ClientPoint(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return ToClient(x, y, w, h);
+  }
+
+  LoopClock::time_point first_frame() const { return first_frame_; }
+  long presents() const { return presents_; }
+
+ private:
+  bool Fail(std::string& error) {
+    error = SDL_GetError();
+    return false;
+  }
+
+  void SetIcon() {
+    try {
+      Bitmap icon = DecodePng(assets::icon32());
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.Pixels().data(), icon.Width(), icon.Height(), 32,
+                                                          icon.Width() * 4, SDL_PIXELFORMAT_RGB888);
+      if (s) {
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
+      }
+    } catch (const PngError&) {
+      // A window without its icon is still the game.
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* hand_ = nullptr;
+  SDL_Cursor* arrow_ = nullptr;
+  bool hand_shown_ = false;
+  int scale_ = 1;
+  bool shown_ = false;
+  bool have_frame_ = false;
+  Bitmap next_, on_screen_;
+  std::string caption_ = "\x01";  // no caption set yet
+  LoopClock::time_point first_frame_{};
+  long presents_ = 0;
+};
+
+class SdlPlatform : public Platform {
+ public:
+  explicit SdlPlatform(Screen& screen) : screen_(screen) {}
+
+  void ShowMessage(const std::string& text) override {
+    SDL_Window* parent = screen_.shown() ? screen_.window() : nullptr;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent) != 0) {
+      std::fprintf(stderr, "%s: %s\n", kAppName, text.c_str());
+    }
+  }
+  void ShellOpen(const std::string& target) override { SDL_OpenURL(target.c_str()); }
+  std::string WindowsDirectory() override {
+    const std::string dir = DataDirectory();
+    // A folder that cannot be made is reported by the first file step in it.
+    if (MakePrivateDirs(dir)) MakePrivateDirs(dir + "/Temp");
+    return dir;
+  }
+  std::unique_ptr<AudioOut> OpenAudio(std::string& error) override { return MakeSdlAudioOut(error); }
+  void PresentNow() override {
+    if (form_) screen_.Present(*form_);
+  }
+
+  void Attach(const TForm1* form) { form_ = form; }
+
+ private:
+  Screen& screen_;
+  const TForm1* form_ = nullptr;
+};
+
+class Shell {
+ public:
+  Shell(TForm1& form, Screen& screen) : form_(form), screen_(screen), pointer_(form) {}
+
+  void Run() {
+    const auto start = LoopClock::now();
+    LoopTimer timer1(std::chrono::milliseconds(30), start);
+    LoopTimer timer2(std::chrono::milliseconds(1000), start);
+    AfterHandler();
+    while (!form_.Closed()) {
+      auto now = LoopClock::now();
+      if (timer1.Due(now)) {
+        if (stats_) timer1_stats_.Fired(now);
+        form_.Dispatch([this] { form_.Timer1Timer(); });
+        AfterHandler();
+      }
+      if (!form_.Closed() && timer2.Due(now)) {
+        form_.Dispatch([this] { form_.Timer2Timer(); });
+        AfterHandler();
+      }
+      if (form_.Closed()) break;
+      now = LoopClock::now();
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, WaitMs(now, std::min(timer1.Deadline(), timer2.Deadline())))) {
+        Handle(e);
+        // Take what else is waiting, but not so much that a flood of
+        // events holds the timers back.
+        for (int n = 0; n < 64 && !form_.Closed() && SDL_PollEvent(&e); ++n) Handle(e);
+      }
+    }
+  }
+
+  void EnableStats() { stats_ = true; }
+  const IntervalStats& timer1_stats() const { return timer1_stats_; }
+
+ private:
+  // What shows at the end of every handler: the picture, the caption, the
+  // labels under a pointer that may not have moved, and the cursor.
+  void AfterHandler() {
+    if (form_.Closed()) return;
+    screen_.SetHandCursor(pointer_.Update());
+    screen_.SetCaption(form_.Caption);
+    screen_.Present(form_);
+  }
+
+  void Key(std::uint16_t vk, bool down) {
+    if (vk == 0) return;
+    if (!down) {
+      form_.Dispatch([&] { form_.FormKeyUp(vk); });
+      AfterHandler();
+      return;
+    }
+    form_.Dispatch([&] { form_.FormKeyDown(vk); });
+    AfterHandler();
+    if (const char c = ControlCharFor(vk)) Char(c);
+  }
+
+  void Char(char c) {
+    form_.Dispatch([&] { form_.FormKeyPress(c); });
+    AfterHandler();
+  }
+
+  void Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        form_.Close();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: form_.Close(); break;
+          case SDL_WINDOWEVENT_EXPOSED: screen_.Redraw(); break;
+          case SDL_WINDOWEVENT_LEAVE:
+            pointer_.Left();
+            AfterHandler();
+            break;
+          default: break;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        Key(VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+        break;
+      case SDL_TEXTINPUT: {
+        std::string text;
+        // A character outside code page 1252 cannot be part of a name.
+        if (!Utf8ToCp1252(e.text.text, text)) break;
+        for (char c : text) Char(c);
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        pointer_.MovedTo(screen_.ClientPoint(e.motion.x, e.motion.y));
+        AfterHandler();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        pointer_.MovedTo(screen_.ClientPoint(e.button.x, e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          pointer_.ButtonDown(e.button.button);
+        } else {
+          pointer_.ButtonUp(e.button.button);
+        }
+        AfterHandler();
+        break;
+      default: break;
+    }
+  }
+
+  TForm1& form_;
+  Screen& screen_;
+  LabelPointer pointer_;
+  bool stats_ = false;
+  IntervalStats timer1_stats_{std::chrono::milliseconds(30)};
+};
+
+void PrintStats(const Shell& shell, const Screen& screen) {
+  auto line = [](const char* key, double value) { std::fprintf(stderr, "qeb-tolvan-stats %s: %.3f\n", key, value); };
+  const IntervalStats& t1 = shell.timer1_stats();
+  std::fprintf(stderr, "qeb-tolvan-stats timer1_count: %llu\n", static_cast<unsigned long long>(t1.Count()));
+  line("timer1_mean_interval_ms", t1.MeanIntervalMs());
+  line("timer1_p99_deviation_ms", t1.P99DeviationMs());
+  if (screen.first_frame() != LoopClock::time_point{}) {
+    line("first_frame_ms", std::chrono::duration<double, std::milli>(screen.first_frame() - kProgramStart).count());
+    // The same moment on the system's monotonic clock, for a measurement
+    // from outside that starts before the program is loaded.
+    std::fprintf(stderr, "qeb-tolvan-stats first_frame_monotonic_ns: %lld\n",
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            screen.first_frame().time_since_epoch())
+                                            .count()));
+  }
+  std::fprintf(stderr, "qeb-tolvan-stats presents: %ld\n", screen.presents());
+  // Where the start-up went: each milestone from the program's start.
+  auto since = [](LoopClock::time_point t) {
+    return std::chrono::duration<double, std::milli>(t - kProgramStart).count();
+  };
+  line("start_video_ms", since(g_start.video));
+  line("start_font_ms", since(g_start.font));
+  line("start_window_ms", since(g_start.window));
+  line("start_form_ms", since(g_start.form));
+}
+
+}  // namespace
+
+int ClientScale(int usable_height) {
+  return std::max(1, usable_height * 4 / 5 / kClientHeight);
+}
 
 int RunSdlShell(int, char**) {
-  // The window, its event loop and the timers come with the SDL shell.
-  std::fprintf(stderr, "qeb-tolvan: the window is not built yet\n");
-  return 1;
+  // The name the desktop knows the program by, for its task bar entry and
+  // for matching the window to its launcher.
+  setenv("SDL_VIDEO_X11_WMCLASS", kAppName, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppName, 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, kAppName);
+  // Square, sharp pixels at every scale.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // A 224 x 259 picture needs no graphics card: drawing it in software
+  // and handing it to the display spares the start-up the setting up of
+  // OpenGL (about 100 ms with a software OpenGL) and the idle game its
+  // threads. The environment's SDL_RENDER_DRIVER still wins.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The game never needs the screen saver kept away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+
+  // The display comes first: without one the program must leave no trace,
+  // and the form writes its files as soon as it is made.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", kAppName, SDL_GetError());
+    return 1;
+  }
+  g_start.video = LoopClock::now();
+  int status = 0;
+  {
+    try {
+      GameFont::Get();
+      g_start.font = LoopClock::now();
+    } catch (const FontError& e) {
+      std::fprintf(stderr, "%s: %s\n", kAppName, e.what());
+      SDL_Quit();
+      return 1;
+    }
+    Screen screen;
+    std::string error;
+    if (!screen.Create(error)) {
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", kAppName, error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    g_start.window = LoopClock::now();
+    SdlPlatform platform(screen);
+    TForm1 form(platform);
+    platform.Attach(&form);
+    g_start.form = LoopClock::now();
+    // A damaged score file ends the program during start-up, after its
+    // message; the window is then never shown.
+    if (!form.Closed()) {
+      Shell shell(form, screen);
+      if (StatsWanted()) shell.EnableStats();
+      screen.SetCaption(form.Caption);
+      screen.Show();
+      shell.Run();
+      if (StatsWanted()) PrintStats(shell, screen);
+    }
+    platform.Attach(nullptr);
+  }
+  SDL_Quit();
+  return status;
 }
 
 }  // namespace qeb

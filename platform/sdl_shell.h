@@ -6,4 +6,8 @@ namespace qeb {
 // program's exit status.
 int RunSdlShell(int argc, char** argv);
 
+// The whole-number factor the client area is drawn at: the largest that
+// keeps it within 80% of the display's usable height, at least 1.
+int ClientScale(int usable_height);
+
 }  // namespace qeb

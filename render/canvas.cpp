@@ -18,9 +18,12 @@ void Bitmap::Fill(TColor c) { std::fill(pixels_.begin(), pixels_.end(), c); }
 void Bitmap::FillRect(TRect r, TColor c) {
   int x1 = std::max(r.Left, 0), y1 = std::max(r.Top, 0);
   int x2 = std::min(r.Right, width_), y2 = std::min(r.Bottom, height_);
+  // A rectangle wholly right of the surface must not even point past the
+  // end of a row: on the last row that is past the end of the pixels.
+  if (x1 >= x2) return;
   for (int y = y1; y < y2; ++y) {
     auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
-    std::fill(row + x1, row + std::max(x1, x2), c);
+    std::fill(row + x1, row + x2, c);
   }
 }
 

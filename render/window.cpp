@@ -1,11 +1,32 @@
 #include "render/window.h"
 
+#include <algorithm>
+
 #include "app/form.h"
 #include "platform/font.h"
 
 namespace qeb {
+namespace {
+
+// Whole rows at a time: the client area is composed after every event, so
+// this copy is most of its cost. Both images lie inside out by construction.
+void CopyRows(const Bitmap& src, Bitmap& out, int destTop) {
+  const int w = std::min(src.Width(), out.Width());
+  const int h = std::min(src.Height(), out.Height() - destTop);
+  const auto& from = src.Pixels();
+  auto& to = out.Pixels();
+  for (int y = 0; y < h; ++y) {
+    const auto row = from.begin() + static_cast<std::ptrdiff_t>(y) * src.Width();
+    std::copy(row, row + w, to.begin() + static_cast<std::ptrdiff_t>(y + destTop) * out.Width());
+  }
+}
+
+}  // namespace
 
 TRect LabelBounds(const TSensorLabel& label) {
+  // A hidden label takes no room, so hit-testing with these bounds can
+  // never reach it.
+  if (!label.Visible) return {label.Left, label.Top, label.Left, label.Top};
   const GameFont& font = GameFont::Get();
   const bool bold = label.Hover ? label.OnBold : label.Bold;
   const int w = label.AutoSize ? font.Width(label.Caption, bold) : label.Width;
@@ -14,14 +35,14 @@ TRect LabelBounds(const TSensorLabel& label) {
 
 void ComposeClientArea(const TForm1& form, Bitmap& out) {
   if (out.Width() != kClientWidth || out.Height() != kClientHeight) out = Bitmap(kClientWidth, kClientHeight);
-  TCanvas c(out);
   if (form.Notebook1.PageIndex == 0) {
-    c.CopyRect({0, 0, kPadWidth, kPadHeight}, form.Pad.Picture, {0, 0, kPadWidth, kPadHeight});
-    c.CopyRect({0, kPadHeight, kIndWidth, kPadHeight + kIndHeight}, form.Ind.Picture,
-               {0, 0, kIndWidth, kIndHeight});
+    CopyRows(form.Pad.Picture, out, 0);
+    CopyRows(form.Ind.Picture, out, kPadHeight);
     return;
   }
-  c.CopyRect({0, 0, kZzasWidth, kZzasHeight}, form.Zzas.Picture, {0, 0, kZzasWidth, kZzasHeight});
+  CopyRows(form.Zzas.Picture, out, 0);
+  // The labels have no background of their own: only their letters are
+  // drawn over the page.
   const GameFont& font = GameFont::Get();
   for (const TSensorLabel* l : {&form.SensorLabel1, &form.SensorLabel2, &form.SensorLabel3, &form.SensorLabel4}) {
     if (!l->Visible) continue;

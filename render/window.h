@@ -12,7 +12,8 @@ struct TSensorLabel;
 // Fills out (resized to 224 x 259 when needed).
 void ComposeClientArea(const TForm1& form, Bitmap& out);
 // Where a label lies on the title page (AutoSize labels take their
-// caption's width in the font they show in).
+// caption's width in the font they show in). A hidden label gets an empty
+// rectangle, so it is never hit.
 TRect LabelBounds(const TSensorLabel& label);
 
 }  // namespace qeb

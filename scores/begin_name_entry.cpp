@@ -2,9 +2,25 @@
 
 namespace qeb {
 
+// Opens the name box when the score earns a place among the best players.
+// Returns false, with nothing drawn and nothing changed, when it does not.
 bool TForm1::BeginNameEntry() {
-  // Opens the name box when the score earns a place.
-  return false;
+  // A game that scored nothing never enters the table, even an empty one.
+  const bool qualifies = (Score >= 1 && ScoreCount < kScoreSlots) ||
+                         (ScoreCount == kScoreSlots && ScoreValues[kScoreSlots] < Score);
+  if (!qualifies) return false;
+
+  TCanvas& c = Pad.Canvas;
+  c.Font.Color = clWhite;
+  c.Brush.SetStyle(TBrushStyle::bsClear);
+  BlitToPad(224, 203, 351, 246, 50, 140);  // NameBox
+  c.TextOut(62, 163, "_");
+
+  NameEntry = true;
+  // The tick no longer runs, so nothing else would show the box.
+  Pad.Refresh();
+  TypedName.clear();
+  return true;
 }
 
 }  // namespace qeb

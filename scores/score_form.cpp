@@ -1,13 +1,157 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "app/form.h"
+#include "scores/score_file.h"
 
 namespace qeb {
+namespace {
+
+static_assert(kScoreFileSlots == kScoreSlots);
+
+// Longer than any file the game can read: a count byte of 255 with 255-byte
+// names. What lies beyond is never looked at.
+constexpr std::size_t kReadLimit = 7 + 255 * (5 + 256) + 17;
+
+std::string ScoreFilePath(const std::string& win_dir) { return win_dir + "/qtolv_e.dat"; }
+
+ScoreFileData TableOf(const TForm1& f) {
+  ScoreFileData d;
+  d.Count = f.ScoreCount;
+  d.Values = f.ScoreValues;
+  d.Levels = f.ScoreLevels;
+  d.Names = f.ScoreNames;
+  d.SoundOn = f.SoundOn;
+  d.AutoMove = f.AutoMove;
+  d.StoredWord = f.StoredWord;
+  return d;
+}
+
+// Closes the descriptor on every path out.
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : fd_(fd) {}
+  ~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports the result: a delayed write error shows here.
+  int CloseNow() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd);
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
 
 void TForm1::LoadScores() {
-  // Reads the best players and the settings; sets the caption.
+  const std::string path = ScoreFilePath(WinDir);
+
+  // The file is opened for reading and writing, as it will be replaced at
+  // shutdown; one that cannot be opened so, for whatever reason, counts as
+  // no file. A symbolic link is never followed: the name is only ever ours.
+  FileHandle file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  if (file.get() < 0) {
+    SoundOn = true;
+    ShowScores = false;
+    ApplyLabelRule();
+    StoredWord = 0;
+  } else {
+    ShowScores = true;
+    ApplyLabelRule();
+
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buf[4096];
+    while (bytes.size() < kReadLimit) {
+      const ssize_t got = ::read(file.get(), buf, sizeof buf);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw EInOutError("Cannot read " + path + ": " + SystemErrorText(errno));
+      }
+      if (got == 0) break;
+      bytes.insert(bytes.end(), buf, buf + got);
+    }
+    file.CloseNow();
+
+    ScoreFileData data = TableOf(*this);
+    const ScoreFileStatus status = DecodeScoreFile(bytes, data);
+    ScoreCount = data.Count;
+    ScoreValues = data.Values;
+    ScoreLevels = data.Levels;
+    ScoreNames = data.Names;
+    SoundOn = data.SoundOn;
+    AutoMove = data.AutoMove;
+    StoredWord = data.StoredWord;
+
+    if (status != ScoreFileStatus::Valid) {
+      // The window closes without being shown. Its shutdown writes back
+      // what was just read, with a checksum that fits it again.
+      platform().ShowMessage("File Error!");
+      Close();
+      return;
+    }
+  }
+
+  if (ScoreCount == 0) {
+    ShowScores = false;
+    ApplyLabelRule();
+  }
+  Caption = "QEB-Tolvan 1.41";
+  DrawInfoBox();
 }
 
 void TForm1::SaveScores() {
-  // Writes the best players and the settings.
+  const std::string path = ScoreFilePath(WinDir);
+
+  // The table is never written over in place: the bytes go to a new file
+  // in the same folder, made by us alone (exclusive creation, owner-only,
+  // never through a link), are flushed to the disk and then renamed over
+  // the old file in one step. A save that fails at any point leaves the
+  // stored best players as they were and takes its half-written file away.
+  std::string temp = path + ".XXXXXX";
+  FileHandle file(::mkostemp(temp.data(), O_CLOEXEC));
+  if (file.get() < 0) {
+    throw EInOutError("Cannot write " + path + ": " + SystemErrorText(errno));
+  }
+  auto fail = [&](int err) {
+    ::unlink(temp.c_str());
+    return EInOutError("Cannot write " + path + ": " + SystemErrorText(err));
+  };
+
+  ScoreHeader header;
+  for (auto& b : header) b = static_cast<std::uint8_t>(RandomBelow(250));
+  const std::vector<std::uint8_t> bytes = EncodeScoreFile(TableOf(*this), header);
+
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throw fail(errno);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  if (::fsync(file.get()) != 0) throw fail(errno);
+  if (file.CloseNow() != 0) throw fail(errno);
+  if (::rename(temp.c_str(), path.c_str()) != 0) throw fail(errno);
+
+  // The rename itself reaches the disk with the folder's next flush; ask
+  // for it now, but a folder that cannot be flushed does not undo a save
+  // that has already replaced the file.
+  FileHandle folder(::open(WinDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) ::fsync(folder.get());
 }
 
 }  // namespace qeb

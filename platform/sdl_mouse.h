@@ -1,0 +1,45 @@
+#pragma once
+// The mouse over the title page: which hover label is under the pointer,
+// and the presses and clicks that reach the labels' handlers.
+#include "render/canvas.h"
+
+namespace qeb {
+
+class TForm1;
+struct TSensorLabel;
+
+// A point of the window (in its own pixels, w x h of them) in the client
+// area's pixels.
+TPoint ToClient(int x, int y, int window_width, int window_height);
+
+class LabelPointer {
+ public:
+  explicit LabelPointer(TForm1& form) : form_(form) {}
+
+  // The pointer is now at this client pixel.
+  void MovedTo(TPoint p);
+  // The pointer left the window.
+  void Left();
+  // A button went down or up where the pointer is (SDL's button numbers,
+  // 1 the left one). Runs the labels' handlers through the form's dispatch.
+  void ButtonDown(int button);
+  void ButtonUp(int button);
+  // Sets each label's Hover from where the pointer is and what the form
+  // shows now: a handler may have switched the page or hidden a label under
+  // a pointer that did not move. True when the pointer is over a label.
+  bool Update();
+
+  // 1 to 4 for the label under p, 0 for none: only visible labels, and only
+  // while the title page shows.
+  int LabelAt(TPoint p) const;
+
+ private:
+  TSensorLabel& Label(int n) const;
+
+  TForm1& form_;
+  bool inside_ = false;
+  TPoint pos_;
+  int pressed_ = 0;  // the label the left button went down on
+};
+
+}  // namespace qeb

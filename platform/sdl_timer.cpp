@@ -1,0 +1,52 @@
+#include "platform/sdl_timer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qeb {
+
+bool LoopTimer::Due(LoopClock::time_point now) {
+  if (now < next_) return false;
+  next_ += period_;
+  if (next_ <= now) next_ += period_ * ((now - next_) / period_ + 1);
+  return true;
+}
+
+void IntervalStats::Fired(LoopClock::time_point when) {
+  if (count_ > 0) {
+    const auto interval = when - last_;
+    const auto dev = std::chrono::duration_cast<std::chrono::microseconds>(interval - nominal_).count();
+    const long long bin = std::min<long long>(std::llabs(dev) / 10, kBins - 1);
+    ++bins_[static_cast<std::size_t>(bin)];
+  } else {
+    first_ = when;
+  }
+  last_ = when;
+  ++count_;
+}
+
+double IntervalStats::MeanIntervalMs() const {
+  if (count_ < 2) return 0;
+  return std::chrono::duration<double, std::milli>(last_ - first_).count() / static_cast<double>(count_ - 1);
+}
+
+double IntervalStats::P99DeviationMs() const {
+  const std::uint64_t intervals = count_ > 0 ? count_ - 1 : 0;
+  if (intervals == 0) return 0;
+  // The smallest bin edge with at least 99% of the intervals at or below it.
+  const std::uint64_t need = (intervals * 99 + 99) / 100;
+  std::uint64_t seen = 0;
+  for (int b = 0; b < kBins; ++b) {
+    seen += bins_[static_cast<std::size_t>(b)];
+    if (seen >= need) return (b + 1) * 0.01;
+  }
+  return kBins * 0.01;
+}
+
+int WaitMs(LoopClock::time_point now, LoopClock::time_point deadline) {
+  if (deadline <= now) return 0;
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now).count();
+  return static_cast<int>((ns + 999'999) / 1'000'000);
+}
+
+}  // namespace qeb

@@ -1,0 +1,123 @@
+#include "tools/replay/driver.h"
+
+#include <stdlib.h>
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "app/form.h"
+#include "platform/headless.h"
+#include "tools/replay/executor.h"
+#include "tools/replay/script.h"
+
+namespace qeb::replay {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage = "usage: qeb-tolvan-replay [--dir DIR] [SCRIPT]\n";
+
+// A private folder of our own, gone with the run.
+class PrivateDir {
+ public:
+  PrivateDir() {
+    std::string tmpl = (fs::temp_directory_path() / "qeb-tolvan-replay-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary folder in " + tmpl);
+    path_ = tmpl;
+  }
+  ~PrivateDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  PrivateDir(const PrivateDir&) = delete;
+  PrivateDir& operator=(const PrivateDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> dir, scriptPath;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--dir") {
+      if (i + 1 >= args.size() || dir) {
+        err << kUsage;
+        return 2;
+      }
+      dir = args[++i];
+    } else if (a.rfind("--dir=", 0) == 0 && !dir) {
+      dir = a.substr(6);
+    } else if (a == "--help" || a == "-h") {
+      out << kUsage;
+      return 0;
+    } else if ((a.size() > 1 && a[0] == '-') || scriptPath) {
+      err << kUsage;
+      return 2;
+    } else {
+      scriptPath = a;
+    }
+  }
+  if (dir && dir->empty()) {
+    err << kUsage;
+    return 2;
+  }
+
+  std::string text;
+  if (scriptPath && *scriptPath != "-") {
+    std::ifstream file(*scriptPath, std::ios::binary);
+    if (!file) {
+      err << "qeb-tolvan-replay: cannot read " << *scriptPath << '\n';
+      return 2;
+    }
+    text.assign(std::istreambuf_iterator<char>(file), {});
+  } else {
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+
+  const Script script = ParseScript(text);
+  if (!script.errors.empty()) {
+    for (const ParseError& e : script.errors) err << "line " << e.line << ": " << e.reason << '\n';
+    return 2;
+  }
+
+  std::optional<PrivateDir> temp;
+  std::string windows;
+  try {
+    if (dir) {
+      fs::create_directories(*dir);
+      windows = *dir;
+    } else {
+      temp.emplace();
+      windows = temp->path();
+    }
+  } catch (const std::exception& e) {
+    err << "qeb-tolvan-replay: " << e.what() << '\n';
+    return 1;
+  }
+
+  int failures = 0;
+  {
+    HeadlessPlatform platform(windows);
+    platform.OnLine = [&out](const std::string& line) { out << line << '\n' << std::flush; };
+    TForm1 form(platform);
+    Executor executor(form, out, err);
+    for (const Command& c : script.commands) {
+      if (!executor.Run(c)) break;
+    }
+    if (!form.Closed()) form.Close();
+    failures = executor.shot_failures;
+  }
+  out.flush();
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace qeb::replay

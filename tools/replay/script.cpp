@@ -1,0 +1,194 @@
+#include "tools/replay/script.h"
+
+#include <cstdio>
+
+#include "platform/font.h"
+
+namespace qeb::replay {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view SkipBlanks(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return s.substr(i);
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Splits off the first word of s (s starts on a non-blank or is empty).
+std::string_view NextWord(std::string_view& s) {
+  std::size_t i = 0;
+  while (i < s.size() && !IsBlank(s[i])) ++i;
+  std::string_view word = s.substr(0, i);
+  s = SkipBlanks(s.substr(i));
+  return word;
+}
+
+// Decimal digits only: no sign, no blanks, no hex.
+bool ParseNumber(std::string_view word, std::uint32_t max, std::uint32_t& out, std::string& error) {
+  if (word.empty()) {
+    error = "missing number";
+    return false;
+  }
+  std::uint64_t v = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') {
+      error = "bad number '" + std::string(word) + "'";
+      return false;
+    }
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    if (v > max) break;
+  }
+  if (v > max) {
+    error = "number " + std::string(word) + " out of range 0 to " + std::to_string(max);
+    return false;
+  }
+  out = static_cast<std::uint32_t>(v);
+  return true;
+}
+
+bool NoMore(std::string_view rest, std::string& error) {
+  if (rest.empty()) return true;
+  error = "unexpected '" + std::string(rest) + "' after the command";
+  return false;
+}
+
+// The first code point of text that code page 1252 cannot hold, for the
+// error message; text is known to be refused by Utf8ToCp1252.
+std::string DescribeRefusedText(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t len = 1;
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b >= 0xF0) len = 4;
+    else if (b >= 0xE0) len = 3;
+    else if (b >= 0xC0) len = 2;
+    std::string one(text.substr(i, len)), converted;
+    if (!Utf8ToCp1252(one, converted)) {
+      // A well-formed character that has no code page 1252 byte, or bytes
+      // that are not UTF-8 at all.
+      char32_t cp = 0;
+      bool wellFormed = len > 1 && b < 0xF8 && i + len <= text.size();
+      if (wellFormed) {
+        cp = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+        for (std::size_t k = 1; k < len; ++k) {
+          const unsigned char c = static_cast<unsigned char>(text[i + k]);
+          if ((c & 0xC0) != 0x80) wellFormed = false;
+          cp = (cp << 6) | (c & 0x3F);
+        }
+      }
+      if (!wellFormed) return "type: the text is not valid UTF-8";
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "type: character U+%04X is not in code page 1252",
+                    static_cast<unsigned>(cp));
+      return buf;
+    }
+    i += len;
+  }
+  return "type: the text is not valid UTF-8";
+}
+
+}  // namespace
+
+bool ParseLine(std::string_view line, int number, Command& out, std::string& error) {
+  error.clear();
+  std::string_view rest = SkipBlanks(line);
+  if (rest.empty() || rest.front() == '#') return false;
+
+  out = Command{};
+  out.line = number;
+  const std::string_view word = NextWord(rest);
+
+  if (word == "type") {
+    // Everything after the first blank that follows the word, blanks at
+    // either end included: a name may well end in a space.
+    std::string_view after = SkipBlanks(line).substr(4);
+    if (!after.empty()) after.remove_prefix(1);
+    out.kind = CommandKind::Type;
+    if (!Utf8ToCp1252(std::string(after), out.text)) {
+      error = DescribeRefusedText(after);
+      return true;
+    }
+    return true;
+  }
+
+  rest = TrimRight(rest);
+  if (word == "down" || word == "up" || word == "key" || word == "char") {
+    out.kind = word == "down" ? CommandKind::Down
+             : word == "up"   ? CommandKind::Up
+             : word == "key"  ? CommandKind::Key
+                              : CommandKind::Char;
+    const std::string_view arg = NextWord(rest);
+    if (ParseNumber(arg, 255, out.number, error)) NoMore(rest, error);
+    return true;
+  }
+  if (word == "tick" || word == "second") {
+    out.kind = word == "tick" ? CommandKind::Tick : CommandKind::Second;
+    out.number = 1;
+    if (rest.empty()) return true;
+    const std::string_view arg = NextWord(rest);
+    if (ParseNumber(arg, kMaxRepeat, out.number, error)) NoMore(rest, error);
+    return true;
+  }
+  if (word == "click") {
+    out.kind = CommandKind::Click;
+    const std::string_view arg = NextWord(rest);
+    if (arg == "START") out.label = LabelName::Start;
+    else if (arg == "SCORES") out.label = LabelName::Scores;
+    else if (arg == "WEB") out.label = LabelName::Web;
+    else if (arg == "MAIL") out.label = LabelName::Mail;
+    else if (arg.empty()) error = "missing label (START, SCORES, WEB or MAIL)";
+    else error = "unknown label '" + std::string(arg) + "' (START, SCORES, WEB or MAIL)";
+    if (error.empty()) NoMore(rest, error);
+    return true;
+  }
+  if (word == "shot") {
+    out.kind = CommandKind::Shot;
+    const std::string_view arg = NextWord(rest);
+    if (arg == "Pad") out.image = ImageName::Pad;
+    else if (arg == "Ind") out.image = ImageName::Ind;
+    else if (arg == "Zzas") out.image = ImageName::Zzas;
+    else if (arg == "Window") out.image = ImageName::Window;
+    else if (arg.empty()) error = "missing image (Pad, Ind, Zzas or Window)";
+    else error = "unknown image '" + std::string(arg) + "' (Pad, Ind, Zzas or Window)";
+    // The file is the rest of the line, so a path may hold blanks.
+    if (error.empty() && rest.empty()) error = "missing file name";
+    out.text = std::string(rest);
+    return true;
+  }
+  if (word == "state" || word == "close") {
+    out.kind = word == "state" ? CommandKind::State : CommandKind::Close;
+    NoMore(rest, error);
+    return true;
+  }
+  error = "unknown command '" + std::string(word) + "'";
+  return true;
+}
+
+Script ParseScript(std::string_view text) {
+  Script script;
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    Command c;
+    std::string error;
+    if (!ParseLine(line, number, c, error)) continue;
+    if (!error.empty()) {
+      script.errors.push_back({number, error});
+    } else {
+      script.commands.push_back(std::move(c));
+    }
+  }
+  return script;
+}
+
+}  // namespace qeb::replay
