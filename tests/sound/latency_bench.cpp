@@ -8,18 +8,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/sdl_audio.h"
 #include "sound/media_player.h"
 #include "tests/unit/sound_test_support.h"
 
 namespace qeb::test {
 namespace {
-
-class SdlAudioPlatform : public HeadlessPlatform {
- public:
-  using HeadlessPlatform::HeadlessPlatform;
-  std::unique_ptr<AudioOut> OpenAudio(std::string& error) override { return MakeSdlAudioOut(error); }
-};
 
 struct Setup {
   Setup() {

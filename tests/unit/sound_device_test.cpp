@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "app/form.h"
-#include "platform/sdl_audio.h"
 #include "sound/mpeg_decoder.h"
 #include "sound/out_data.h"
 #include "sound/segments.h"
@@ -17,12 +16,6 @@
 
 namespace qeb::test {
 namespace {
-
-class SdlAudioPlatform : public HeadlessPlatform {
- public:
-  using HeadlessPlatform::HeadlessPlatform;
-  std::unique_ptr<AudioOut> OpenAudio(std::string& error) override { return MakeSdlAudioOut(error); }
-};
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

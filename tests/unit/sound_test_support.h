@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/sdl_audio.h"
 
 namespace qeb::test {
 
@@ -193,6 +194,13 @@ class RecordingPlatform : public HeadlessPlatform {
   }
   Recorded rec;
   int opens = 0;
+};
+
+// The headless platform with SDL's real audio device.
+class SdlAudioPlatform : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  std::unique_ptr<AudioOut> OpenAudio(std::string& error) override { return MakeSdlAudioOut(error); }
 };
 
 }  // namespace qeb::test
