@@ -203,8 +203,16 @@ class Shell {
       auto now = LoopClock::now();
       if (timer1.Due(now)) {
         if (stats_) timer1_stats_.Fired(now);
+        const bool title = form_.Notebook1.PageIndex == 1;
         form_.Dispatch([this] { form_.Timer1Timer(); });
-        AfterHandler();
+        // The game tick does nothing while the title page shows, so an
+        // idle title page is not composed 33 times a second just to find
+        // it unchanged. Timer2 still looks once a second.
+        if (title && form_.Notebook1.PageIndex == 1) {
+          screen_.SetCaption(form_.Caption);
+        } else {
+          AfterHandler();
+        }
       }
       if (!form_.Closed() && timer2.Due(now)) {
         form_.Dispatch([this] { form_.Timer2Timer(); });
@@ -308,8 +316,8 @@ void PrintStats(const Shell& shell, const Screen& screen) {
   auto line = [](const char* key, double value) { std::fprintf(stderr, "qeb-tolvan-stats %s: %.3f\n", key, value); };
   const IntervalStats& t1 = shell.timer1_stats();
   std::fprintf(stderr, "qeb-tolvan-stats timer1_count: %llu\n", static_cast<unsigned long long>(t1.Count()));
-  line("timer1_mean_interval_ms", t1.MeanIntervalMs());
-  line("timer1_p99_deviation_ms", t1.P99DeviationMs());
+  line("timer1_mean_ms", t1.MeanIntervalMs());
+  line("timer1_p99_dev_ms", t1.P99DeviationMs());
   if (screen.first_frame() != LoopClock::time_point{}) {
     line("first_frame_ms", std::chrono::duration<double, std::milli>(screen.first_frame() - kProgramStart).count());
     // The same moment on the system's monotonic clock, for a measurement

@@ -108,6 +108,7 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   {
     HeadlessPlatform platform(windows);
     platform.OnLine = [&out](const std::string& line) { out << line << '\n' << std::flush; };
+    platform.KeepLines = false;
     TForm1 form(platform);
     Executor executor(form, out, err);
     for (const Command& c : script.commands) {
