@@ -40,8 +40,9 @@ struct Game {
   }
 };
 
-// The ball crosses the open lower field; the tick moves everything and
-// draws one frame, with no brick hit.
+// The ball crosses the open lower field, over the board's emblem (so the
+// frame also repairs the emblem); the tick moves everything and draws one
+// frame, with no brick hit.
 void BM_TickWithoutHit(benchmark::State& state) {
   Game g;
   TForm1& f = g.form;
@@ -63,15 +64,20 @@ void BM_TickWithBrickHit(benchmark::State& state) {
   Game g;
   TForm1& f = g.form;
   for (int r = 4; r <= 8; ++r) f.Board.Cells[CellIndex(5, r)] = 0;  // a clear way up column 5
+  long hits = 0;
   for (auto _ : state) {
     f.Board.Cells[CellIndex(5, 4)] = 3;  // spans y 33..42
     f.BallX = 85;
     f.BallY = 47;
+    f.BallStep = 5;
     f.BallDirX = dirRight;
     f.BallDirY = dirUp;
     g.platform.lines.clear();
     f.Timer1Timer();
+    hits += f.Board.Cells[CellIndex(5, 4)] == 2;
   }
+  // 1 when every tick measured was a hit.
+  state.counters["hit"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TickWithBrickHit);
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "sound/media_player.h"
+#include "sound/out_data.h"
 #include "tests/unit/sound_test_support.h"
 
 namespace qeb::test {
@@ -20,7 +21,7 @@ struct Setup {
     dir = ::mkdtemp(tmpl);
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    WriteBytes(dir + "/clip.wav", ChirpClip());
+    WriteBytes(dir + "/clip.wav", OutData());
   }
   ~Setup() {
     std::remove((dir + "/clip.wav").c_str());
@@ -34,15 +35,23 @@ Setup& TheSetup() {
   return s;
 }
 
+// The player on the disk device, its stretch sound 1, the bounce.
+struct BenchPlayer {
+  explicit BenchPlayer(bool open) {
+    player.FileName = TheSetup().dir + "/clip.wav";
+    player.StartPos = 0;
+    player.EndPos = 80;
+    if (open) player.Open();
+  }
+  SdlAudioPlatform platform{TheSetup().dir};
+  TMediaPlayer player{platform};
+};
+
 // From PlaySound's call of Play to the callback that hands the first sample
 // of the sound to the device.
 void BM_PlayToFirstSampleAtTheDevice(benchmark::State& state) {
-  SdlAudioPlatform platform(TheSetup().dir);
-  TMediaPlayer player(platform);
-  player.FileName = TheSetup().dir + "/clip.wav";
-  player.Open();
-  player.StartPos = 0;
-  player.EndPos = 80;
+  BenchPlayer b(true);
+  TMediaPlayer& player = b.player;
   std::int64_t worst = 0;
   for (auto _ : state) {
     player.Play();
@@ -62,12 +71,8 @@ BENCHMARK(BM_PlayToFirstSampleAtTheDevice)->UseManualTime()->Unit(benchmark::kMi
 
 // What a bounce costs the game thread: the play call itself.
 void BM_PlayCall(benchmark::State& state) {
-  SdlAudioPlatform platform(TheSetup().dir);
-  TMediaPlayer player(platform);
-  player.FileName = TheSetup().dir + "/clip.wav";
-  player.Open();
-  player.StartPos = 0;
-  player.EndPos = 80;
+  BenchPlayer b(true);
+  TMediaPlayer& player = b.player;
   for (auto _ : state) player.Play();
   player.Close();
 }
@@ -75,9 +80,8 @@ BENCHMARK(BM_PlayCall)->Unit(benchmark::kMicrosecond);
 
 // Start-up's share: read, check and decode the clip, and open the device.
 void BM_OpenPlayer(benchmark::State& state) {
-  SdlAudioPlatform platform(TheSetup().dir);
-  TMediaPlayer player(platform);
-  player.FileName = TheSetup().dir + "/clip.wav";
+  BenchPlayer b(false);
+  TMediaPlayer& player = b.player;
   for (auto _ : state) {
     player.Open();
     player.Close();

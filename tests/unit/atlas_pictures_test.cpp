@@ -248,6 +248,33 @@ TEST_F(AtlasTest, LevelMarkersLieInsideTheirSlots) {
   EXPECT_GT(red, 40);
 }
 
+// Text the game writes over a picture must stay readable there: the typed
+// name goes in white at (12, 23) of the name box, 11 rows high, on the blue
+// field; the navy labels START and TOP-7 lie over the footer's buttons.
+TEST_F(AtlasTest, TextPlacesLieOnTheirFields) {
+  struct Place {
+    const char* what;
+    TRect area;  // in the atlas
+    bool dark;   // white text on a dark field, else navy text on a light one
+  };
+  const Place places[] = {
+      {"the name in the name box", {224 + 12, 203 + 23, 224 + 115, 203 + 34}, true},
+      {"START on the footer", {51, 263 + 30, 51 + 42, 263 + 43}, false},
+      {"TOP-7 on the footer", {126, 263 + 30, 126 + 43, 263 + 43}, false},
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.what);
+    int wrong = 0;
+    for (int y = p.area.Top; y < p.area.Bottom; ++y)
+      for (int x = p.area.Left; x < p.area.Right; ++x) {
+        const TColor c = A().Pixel(x, y);
+        const int sum = Red(c) + Green(c) + Blue(c);
+        if (p.dark ? !(sum < 300 && Blue(c) > Red(c) + 40) : sum < 360) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // Board 14 places the wall pieces next to one another: where two meet, the
 // pipe goes on from one into the next without a step.
 TEST_F(AtlasTest, BossWallPiecesJoin) {

@@ -1,5 +1,5 @@
 // The real player on SDL's audio, with the disk driver: what the device is
-// handed ends up in a file, sample for sample, at the pace of a sound card.
+// handed ends up in a file, sample for sample.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,6 +24,10 @@ class SoundDevice : public ::testing::Test {
   void SetUp() override {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", out_file.c_str(), 1);
+    // The device takes a buffer of 11.6 ms every 6 ms, about twice the pace
+    // of a sound card, so a busy machine still finishes each sound within
+    // the waits below (which are sized for real time).
+    ::setenv("SDL_DISKAUDIODELAY", "6", 1);
     WriteBytes(clip_file, Chirp());
     player.FileName = clip_file;
   }
@@ -70,8 +74,6 @@ TEST_F(SoundDevice, BoardStartPlaysItsWholeStretchThenSilence) {
   EXPECT_EQ(MatchLength(out, *at, Pcm(), from, to), to - from) << "played in full";
   EXPECT_TRUE(Silent(out, 0, *at));
   EXPECT_TRUE(Silent(out, *at + (to - from), out.size()));
-  // Roughly 2.96 s of sound in 2.96 s and a little more of output.
-  EXPECT_GT(out.size(), to - from);
 }
 
 TEST_F(SoundDevice, ASecondPlayCutsTheFirstOffAtOnce) {

@@ -128,7 +128,7 @@ const std::array<CapsuleLook, 7> kCapsules = {{
     {Rgb(110, 30, 150), Rgb(170, 210, 255), {"XXXXXXXXX", "XXXXXXXXX", "XXXXXXXXX"}},
     {Rgb(150, 150, 156),
      Rgb(0, 0, 0),
-     {".XXXXX.", "X.....X", "X.X.X.X", "X.....X", "X..X..X", "X.X.X.X", ".XXXXX."}},
+     {"..XXXXX..", ".X.....X.", "X..X.X..X", "X.......X", "X..XXX..X", "X.X...X.X", ".X.....X.", "..XXXXX.."}},
 }};
 
 void DrawCapsule(Bitmap& b, int kind) {
@@ -180,13 +180,10 @@ void DrawBonusBrick(Bitmap& b) {
       b.SetPixel(x, y, Ramp({Rgb(30, 60, 230), Rgb(140, 40, 170), Rgb(230, 30, 40)}, t));
     }
   Bevel(b, face, Rgb(255, 255, 255), Rgb(40, 10, 60));
-  const std::vector<std::string> q = {".XXX.", "X...X", "...X.", "..X..", ".....", "..X.."};
+  const std::vector<std::string> q = {".XXX.", "XX.XX", "...XX", "..XX.", "..X..", ".....", "..X.."};
   const int qx = face.Left + 7, qy = face.Top + 1;
   Pixels(b, qx + 1, qy + 1, q, Rgb(60, 20, 40));
   Pixels(b, qx, qy, q, Rgb(255, 236, 40));
-  // Thicken the question mark's bow so it reads at this size.
-  b.SetPixel(qx + 1, qy, Rgb(255, 236, 40));
-  b.SetPixel(qx + 3, qy, Rgb(255, 236, 40));
 }
 
 void DrawFlashBrick(Bitmap& b) {
@@ -352,20 +349,16 @@ void DrawEmblem(Bitmap& b, int level) {
 
 // ---------------------------------------------------------------- panel
 
-// The smiling face of the boss slot, drawn into r.
-void Face(Bitmap& b, TRect r, TColor face, TColor ink, double shine) {
-  const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
-  const double rad = std::min(r.Width(), r.Height()) / 2.0 - 0.6;
-  FillSdf(b, r, [=](double x, double y) { return SdCircle(x, y, cx, cy, rad); }, [=](double x, double y) {
-    const double d = std::hypot(x - (cx - rad * 0.35), y - (cy - rad * 0.4)) / (rad * 1.6);
-    return Mix(Shade(face, 1.0 + shine), Shade(face, 1.0 - shine), d);
-  });
-  FillSdf(b, r, [=](double x, double y) { return SdCircle(x, y, cx - rad * 0.36, cy - rad * 0.25, rad * 0.15); }, ink);
-  FillSdf(b, r, [=](double x, double y) { return SdCircle(x, y, cx + rad * 0.36, cy - rad * 0.25, rad * 0.15); }, ink);
-  FillSdf(b, r, [=](double x, double y) {
-    const double ring = std::abs(std::hypot(x - cx, y - (cy - rad * 0.05)) - rad * 0.55) - rad * 0.09;
-    return y < cy + rad * 0.12 ? std::max(ring, cy + rad * 0.12 - y) : ring;
-  }, ink);
+// The smiling face of the boss slot, centred in r, drawn pixel by pixel so
+// it stays crisp at its small size.
+void Face(Bitmap& b, TRect r, TColor face, TColor ink) {
+  static const std::vector<std::string> kFace = {
+      "....XXXXX....", "..XXhhXXXXX..", ".XXhhXXXXXXX.", ".XXXkXXXkXXX.", "XXXXkXXXkXXXX",
+      "XXXXkXXXkXXXX", "XXXXXXXXXXXXX", "XkXXXXXXXXXkX", "XXkXXXXXXXkXs", ".XXkkXXXkkXs.",
+      ".XXXXkkkXXXs.", "..XXXXXXXss..", "....sssss....",
+  };
+  const int x = r.Left + (r.Width() - 13) / 2, y = r.Top + (r.Height() - 13) / 2;
+  Pixels(b, x, y, kFace, face, "hsk", {Shade(face, 1.45), Shade(face, 0.7), ink});
 }
 
 void Slot(Bitmap& b, TRect r, TColor frame, TColor inside) {
@@ -410,7 +403,7 @@ Bitmap DrawPanel() {
   }
   const TRect boss{99, 32, 126, 48};
   Slot(p, boss, kDimFrame, kDimInside);
-  Face(p, {boss.Left + 6, boss.Top + 1, boss.Right - 6, boss.Bottom - 1}, kDimInk, kDimInside, 0.1);
+  Face(p, boss, kDimInk, kDimInside);
   return p;
 }
 
@@ -425,7 +418,7 @@ void DrawBossMarker(Bitmap& b) {
   const TRect r = kBossMarker;
   Slot(b, r, kLitFrame, kLitInside);
   b.FillRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Top + 2}, Shade(kLitInside, 1.25));
-  Face(b, {r.Left + 6, r.Top + 1, r.Right - 6, r.Bottom - 1}, Rgb(230, 30, 30), Rgb(40, 0, 0), 0.35);
+  Face(b, r, Rgb(235, 40, 30), Rgb(40, 0, 0));
 }
 
 void DrawLivesBar(Bitmap& b) {
@@ -607,8 +600,10 @@ Mask Wave(const Mask& m, double amplitude, double period) {
 void DrawSignature(Bitmap& b) {
   const TRect r = kSignature;
   b.FillRect(r, kBlack);
-  static const std::string face = FindFont("DejaVu Serif:italic");
-  const Mask m = Wave(Shear(Stretch(FitText(face, "Q. Tolvan", 110, 20), 1.35), 0.3), 1.2, 9.0);
+  static const std::string face = FindFont("DejaVu Sans:extralight");
+  Mask m = Wave(Shear(Stretch(FitText(face, "Q. Tolvan", 110, 20), 1.3), 0.42), 1.4, 8.0);
+  // A pen's line is even and bright: firm up the thin face's soft edges.
+  for (double& a : m.a) a = std::min(1.0, a * 2.2);
   const int mx = r.Left + 10, my = r.Top + 1;
   DrawMask(b, m, mx, my, Rgb(255, 255, 255), r);
   // The flourish: one stroke under the name that swells and tapers like

@@ -53,7 +53,7 @@ Bitmap DrawIcon(int size) {
   FillSdf(b, all, paddle, [=](double, double y) {
     return Ramp({Rgb(255, 255, 255), Rgb(200, 204, 212), Rgb(120, 126, 136)}, (y - py1) / (py2 - py1));
   });
-  if (size >= 32) {
+  if (size >= 48) {
     // The paddle's flag, as on the paddle in the game.
     const double fx = px1 + 1.2 * s, fy = py1 + 0.4 * s, fh = (py2 - py1 - 0.8 * s) / 3;
     const TColor stripes[] = {Rgb(255, 255, 255), Rgb(40, 80, 190), Rgb(230, 36, 36)};
