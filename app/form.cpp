@@ -69,7 +69,9 @@ void TForm1::FormClose() {
   Dispatch([this] { SaveScores(); });
   Dispatch([this] { MMP.Close(); });
   Dispatch([this] {
-    if (std::remove(SoundFile.c_str()) != 0 && errno != ENOENT) {
+    // No file to delete is no failure: the start-up that could not write it
+    // (no Temp folder, or a file in its place) has already said so.
+    if (std::remove(SoundFile.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR) {
       throw EInOutError("Cannot delete " + SoundFile + ": " + SystemErrorText(errno));
     }
   });

@@ -27,13 +27,15 @@ class HeadlessPlatform : public Platform {
   // Every line so far, in order; OnLine (when set) sees each as it comes.
   std::vector<std::string> lines;
   std::function<void(const std::string&)> OnLine;
+  // Off for long runs that only watch OnLine, so memory stays flat.
+  bool KeepLines = true;
   int presents = 0;
   // When set, OpenAudio fails with this text (no sound device).
   std::string audio_failure;
 
  private:
   void Emit(const std::string& line) {
-    lines.push_back(line);
+    if (KeepLines) lines.push_back(line);
     if (OnLine) OnLine(line);
   }
   std::string dir_;

@@ -10,6 +10,7 @@ namespace qeb {
 namespace {
 
 std::atomic<std::int64_t> g_last_start_latency_ns{-1};
+std::atomic<int> g_buffer_samples{0};
 
 // One voice. The game thread hands over a stretch of samples; SDL's audio
 // thread copies it out buffer by buffer and plays silence once it is done.
@@ -44,6 +45,7 @@ class SdlAudioOut : public AudioOut {
 
   bool Play(const std::int16_t* samples, std::size_t count, int rate) override {
     if (rate != kRate || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING) return false;
+    g_last_start_latency_ns.store(-1);
     const Uint64 now = SDL_GetPerformanceCounter();
     SDL_LockAudioDevice(device_);
     samples_ = samples;
@@ -70,6 +72,7 @@ class SdlAudioOut : public AudioOut {
   }
 
   void Fill(std::int16_t* out, std::size_t n) {
+    g_buffer_samples.store(static_cast<int>(n), std::memory_order_relaxed);
     std::size_t k = 0;
     if (samples_ && pos_ < count_) {
       if (pos_ == 0) {
@@ -105,5 +108,6 @@ std::unique_ptr<AudioOut> MakeSdlAudioOut(std::string& error) {
 }
 
 std::int64_t SdlAudioLastStartLatencyNs() { return g_last_start_latency_ns.load(); }
+int SdlAudioBufferSamplesInUse() { return g_buffer_samples.load(std::memory_order_relaxed); }
 
 }  // namespace qeb

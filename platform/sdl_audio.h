@@ -20,7 +20,9 @@ std::unique_ptr<AudioOut> MakeSdlAudioOut(std::string& error);
 namespace qeb {
 
 // For measurements: nanoseconds from the latest Play to the callback that
-// first handed its samples to the device; -1 before any.
+// first handed its samples to the device; -1 until that callback has run.
 std::int64_t SdlAudioLastStartLatencyNs();
+// For measurements: the samples the device asked for in its latest callback.
+int SdlAudioBufferSamplesInUse();
 
 }  // namespace qeb

@@ -109,10 +109,14 @@ void TForm1::DrawMovingObjects() {
       pad.Brush.SetColor(stripBrush);
       pad.Rectangle(20 * c - 16, Y - 3, 20 * c, Y);
     }
-    // Bricks the capsule passed over come back whole.
-    RedrawColumn = static_cast<std::uint8_t>(c);
-    DrawBricks();
-    RedrawColumn = 0;
+    // Bricks the capsule passed over come back whole. (A column of 0 would
+    // ask for the full pass, which draws this very frame again, without
+    // end; play never makes one, and nothing is redrawn for it.)
+    if (c != 0) {
+      RedrawColumn = static_cast<std::uint8_t>(c);
+      DrawBricks();
+      RedrawColumn = 0;
+    }
     const int k = cap.Kind;
     BlitToPad(236 + 15 * k, 10, 251 + 15 * k, 20, 20 * c - 16, Y);
   }

@@ -43,7 +43,7 @@ void TForm1::DrawStatusPanel() {
   if (Board.Lives > 0) BlitToPanel(227, 33, 227 + 5 * Board.Lives, 53, 3, 4);
 
   std::string text = std::to_string(Score);
-  while (text.size() < 6) text.insert(0, "0");
+  if (text.size() < 6) text = std::string(6 - text.size(), '0') + text;
 
   ind.Brush.SetStyle(TBrushStyle::bsClear);
   ind.Font.Color = 0xFFFFFF;

@@ -51,7 +51,7 @@ void TForm1::DrawInfoBox() {
   for (int i = 1; i <= count; ++i) {
     const int y = 77 + 13 * i;
     std::string score = std::to_string(ScoreValues[i]);
-    while (score.size() < 6) score.insert(0, "0");
+    if (score.size() < 6) score = std::string(6 - score.size(), '0') + score;
     c.Font.Color = i == 1 ? 0x80FF80 : 0x00FF00;
     c.TextOut(12, y, ScoreNames[i]);
     c.Font.Color = 0xFFFF00;

@@ -62,7 +62,11 @@ void TForm1::LoadScores() {
   // The file is opened for reading and writing, as it will be replaced at
   // shutdown; one that cannot be opened so, for whatever reason, counts as
   // no file. A symbolic link is never followed: the name is only ever ours.
-  FileHandle file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  // Nor is anything but a plain file read (a pipe or a device planted under
+  // the name would stall or flood the start-up), and opening does not wait.
+  FileHandle file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (file.get() >= 0 && (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))) file.CloseNow();
   if (file.get() < 0) {
     SoundOn = true;
     ShowScores = false;

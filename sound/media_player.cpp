@@ -44,7 +44,6 @@ void TMediaPlayer::Open() {
   clip_.Data = {};  // the file's bytes go away with this function
   samples_per_frame_ = sound.SamplesPerFrame;
   pcm_ = std::move(sound.Samples);
-  rate_ = kSoundRate;
   out_ = std::move(out);
   open_ = true;
 }
@@ -59,7 +58,7 @@ void TMediaPlayer::Play() {
     return;
   }
   // A refused play is no error for the game: the sound is just not heard.
-  (void)out_->Play(pcm_.data() + from, to - from, rate_);
+  (void)out_->Play(pcm_.data() + from, to - from, kSoundRate);
 }
 
 void TMediaPlayer::Close() {

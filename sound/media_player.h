@@ -29,9 +29,9 @@ class TMediaPlayer {
   // Throws EMCIDeviceError when the file cannot be read or decoded, or no
   // audio device can be had.
   void Open();
-  // Starts StartPos..EndPos and returns at once; it cuts off whatever the
-  // player still sounds. Throws EMCIDeviceError when
-  // the player is not open; a play the device refuses is skipped.
+  // Starts StartPos..EndPos and returns at once, cutting off whatever the
+  // player still sounds. Throws EMCIDeviceError when the player is not
+  // open; a play the device refuses is skipped.
   void Play();
   // Closing a player that is not open does nothing.
   void Close();
@@ -41,8 +41,7 @@ class TMediaPlayer {
   Platform& platform_;
   bool open_ = false;
   std::unique_ptr<AudioOut> out_;
-  std::vector<std::int16_t> pcm_;
-  int rate_ = 0;
+  std::vector<std::int16_t> pcm_;  // the whole clip, decoded
   // The header fields that turn milliseconds into samples.
   TWaveClip clip_;
   int samples_per_frame_ = 0;

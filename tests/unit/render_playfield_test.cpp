@@ -310,6 +310,32 @@ TEST_F(PlayfieldTest, PaddleBallAndNet) {
   EXPECT_EQ(CountColour(pad(), {0, 187, 224, 188}, kGreen), 0);
 }
 
+TEST_F(PlayfieldTest, PaddleOfEachSizeClass) {
+  struct Case {
+    std::uint8_t size;
+    TRect src;
+    int paddleX;
+  };
+  const Case cases[] = {{1, {37, 0, 68, 11}, 0}, {2, {0, 0, 37, 11}, 100}, {3, {68, 0, 112, 11}, 178}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "class " << int(c.size));
+    f().PaddleSize = c.size;
+    f().SetPaddleSize(c.size);
+    f().PaddleX = c.paddleX;
+    FillPad();
+    f().DrawMovingObjects();
+    EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, c.src, c.paddleX + 1, 189));
+    const int after = c.paddleX + 1 + c.src.Width();  // the cleared strip, or the frame column beyond it
+    EXPECT_EQ(pad().Pixel(after, 190), after <= 222 ? 0x000000u : kMarker);
+  }
+}
+
+TEST_F(PlayfieldTest, CapsuleWithoutAColumnIsDrawnWithoutEndlessRedraws) {
+  f().Capsules[1] = {0, 60, 1, true};
+  f().DrawMovingObjects();
+  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {251, 10, 266, 20}, -16, 60));
+}
+
 TEST_F(PlayfieldTest, EveryFrameIsShownOnceEvenWithCapsules) {
   f().Capsules[1] = {3, 60, 1, true};
   f().Capsules[4] = {9, 90, 2, true};

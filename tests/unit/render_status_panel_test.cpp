@@ -90,6 +90,11 @@ TEST_F(StatusPanelTest, LivesBarPastTheAtlasEdgeCopiesOnlyWhatTheAtlasHolds) {
   EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, {227, 33, 289, 53}, 3, 4));
   EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, {351, 33, 370, 53}, 127, 4));
   EXPECT_TRUE(AllPixels(ind(), {146, 4, 153, 24}, kMarker));
+  // The lives box patch ends at x 58: with fewer lives again, the bar's
+  // pixels right of it stay.
+  f().Board.Lives = 3;
+  f().DrawStatusPanel();
+  EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, {284, 33, 289, 53}, 60, 4));
 }
 
 // The score or net text as the panel should show it: the background patch

@@ -304,7 +304,7 @@ TEST_F(Completion, LastBonusBoardLeadsToTheClosingScreen) {
     f().Score = k.score;
     f().Pad.Canvas.Brush.SetColor(0x123456);
     f().Pad.Canvas.Rectangle(40, 130, 190, 200);
-    Ball(60, 151, dirRight, dirDown);
+    Ball(190, 151, dirRight, dirDown);  // clear of the pictures, which the ball would cover
     f().Timer1Timer();
     EXPECT_EQ(f().Board.Level, 20);
     EXPECT_EQ(f().NameEntry, k.nameEntry);

@@ -71,6 +71,8 @@ TEST_F(ScoreFormTest, NoFileGivesTheDefaultsAndTheNextSaveWrites24Bytes) {
   EXPECT_EQ(f().StoredWord, 0u);
   EXPECT_EQ(f().ScoreCount, 0);
   EXPECT_EQ(f().Caption, "QEB-Tolvan 1.41");
+  EXPECT_EQ(f().SensorLabel2.Caption, "TOP-7");
+  EXPECT_TRUE(f().SensorLabel3.Visible && f().SensorLabel4.Visible);
   EXPECT_TRUE(platform->lines.empty());
 
   // The header is the next six draws of the shared generator.
@@ -102,6 +104,8 @@ TEST_F(ScoreFormTest, FileWithPlayersIsReadAndShowsThem) {
   EXPECT_TRUE(f().AutoMove);
   EXPECT_EQ(f().StoredWord, 0xCAFEF00Du);
   EXPECT_EQ(f().Caption, "QEB-Tolvan 1.41");
+  EXPECT_EQ(f().SensorLabel2.Caption, "HELP");
+  EXPECT_FALSE(f().SensorLabel3.Visible || f().SensorLabel4.Visible);
 
   // Written back unchanged but for the header: every filler and trailer
   // byte comes from a name here.
@@ -118,6 +122,8 @@ TEST_F(ScoreFormTest, FileWithoutPlayersShowsTheHelpAndKeepsItsSettings) {
   d.StoredWord = 77;
   StartWith(EncodeScoreFile(d, kHeader));
   EXPECT_FALSE(f().ShowScores);
+  EXPECT_EQ(f().SensorLabel2.Caption, "TOP-7");
+  EXPECT_TRUE(f().SensorLabel3.Visible && f().SensorLabel4.Visible);
   EXPECT_FALSE(f().SoundOn);
   EXPECT_TRUE(f().AutoMove);
   EXPECT_EQ(f().StoredWord, 77u);
@@ -179,6 +185,17 @@ TEST_F(ScoreFormTest, FileThatCannotBeOpenedForReadingAndWritingCountsAsNone) {
   f().Close();
   EXPECT_EQ(ReadBytes(target), theirs);
   EXPECT_FALSE(fs::is_symlink(ScorePath()));
+  EXPECT_EQ(ReadBytes(ScorePath()).size(), 24u);
+}
+
+TEST_F(ScoreFormTest, PipeInPlaceOfTheFileCountsAsNoneAndDoesNotStallStartUp) {
+  ASSERT_EQ(::mkfifo(ScorePath().c_str(), 0600), 0);
+  Create();
+  EXPECT_TRUE(f().SoundOn);
+  EXPECT_EQ(f().Caption, "QEB-Tolvan 1.41");
+  EXPECT_TRUE(platform->lines.empty());
+  f().Close();
+  EXPECT_TRUE(fs::is_regular_file(ScorePath()));
   EXPECT_EQ(ReadBytes(ScorePath()).size(), 24u);
 }
 

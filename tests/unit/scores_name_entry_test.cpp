@@ -75,11 +75,15 @@ TEST_F(NameEntryTest, InsertionKeepsTheTableInOrderWithNewEqualScoresBelow) {
     Create();
     Table(c.before);
     Open(c.score, 9);
+    const Bitmap title_before = f().Zzas.Picture;
     Type("Neo\r");
 
     EXPECT_FALSE(f().NameEntry);
     EXPECT_EQ(f().Notebook1.PageIndex, 1);
     EXPECT_TRUE(f().ShowScores);
+    EXPECT_EQ(f().SensorLabel2.Caption, "HELP");
+    EXPECT_FALSE(f().SensorLabel3.Visible || f().SensorLabel4.Visible);
+    EXPECT_FALSE(title_before.Pixels() == f().Zzas.Picture.Pixels()) << "the info box shows the table";
     EXPECT_EQ(f().Label2.Caption, "Neo");
     ASSERT_EQ(f().ScoreCount, c.after.size());
     for (std::size_t i = 1; i <= c.after.size(); ++i) {
@@ -197,6 +201,7 @@ TEST_F(NameEntryTest, FailedSaveStillShowsTheTitlePageAndTheNextSaveKeepsTheName
   // A folder where the file goes: the save cannot rename over it.
   fs::create_directory(dir / "qtolv_e.dat");
   Open(4321, 7);
+  const Bitmap title_before = f().Zzas.Picture;
   Type("Vera\r");
 
   ASSERT_EQ(platform->lines.size(), 1u);
@@ -204,6 +209,8 @@ TEST_F(NameEntryTest, FailedSaveStillShowsTheTitlePageAndTheNextSaveKeepsTheName
   EXPECT_FALSE(f().NameEntry);
   EXPECT_EQ(f().Notebook1.PageIndex, 1);
   EXPECT_TRUE(f().ShowScores);
+  EXPECT_EQ(f().SensorLabel2.Caption, "HELP");
+  EXPECT_FALSE(title_before.Pixels() == f().Zzas.Picture.Pixels()) << "the info box shows the table";
   ASSERT_EQ(f().ScoreCount, 1);
   EXPECT_EQ(f().ScoreNames[1], "Vera");
 

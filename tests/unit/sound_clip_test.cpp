@@ -6,7 +6,7 @@
 #include "sound/mpeg_decoder.h"
 #include "sound/out_data.h"
 #include "sound/wave_file.h"
-#include "tests/unit/sound_test_clip.h"
+#include "tests/unit/sound_test_support.h"
 
 namespace qeb::test {
 namespace {

@@ -8,51 +8,11 @@
 #include "sound/mpeg_decoder.h"
 #include "sound/out_data.h"
 #include "sound/wave_file.h"
-#include "tests/unit/sound_test_clip.h"
+#include "tests/unit/sound_test_support.h"
 #include "tests/unit/test_support.h"
 
 namespace qeb::test {
 namespace {
-
-struct Recorded {
-  std::vector<std::string> calls;  // "play", "stop", "gone"
-  const std::int16_t* samples = nullptr;
-  std::size_t count = 0;
-  int rate = 0;
-  bool refuse = false;
-};
-
-class RecordingAudio : public AudioOut {
- public:
-  explicit RecordingAudio(Recorded& r) : r_(r) {}
-  ~RecordingAudio() override { r_.calls.push_back("gone"); }
-  bool Play(const std::int16_t* samples, std::size_t count, int rate) override {
-    r_.calls.push_back("play");
-    r_.samples = samples;
-    r_.count = count;
-    r_.rate = rate;
-    return !r_.refuse;
-  }
-  void Stop() override { r_.calls.push_back("stop"); }
-
- private:
-  Recorded& r_;
-};
-
-class RecordingPlatform : public HeadlessPlatform {
- public:
-  using HeadlessPlatform::HeadlessPlatform;
-  std::unique_ptr<AudioOut> OpenAudio(std::string& error) override {
-    ++opens;
-    if (!audio_failure.empty()) {
-      error = audio_failure;
-      return nullptr;
-    }
-    return std::make_unique<RecordingAudio>(rec);
-  }
-  Recorded rec;
-  int opens = 0;
-};
 
 class SoundPlayer : public ::testing::Test {
  public:

@@ -121,41 +121,51 @@ std::vector<std::uint8_t> RepackTo24k(const std::vector<std::uint8_t>& stream, s
   // information, in order. A frame's own data starts main_data_begin bytes
   // before the start of that frame's stretch and runs part2_3_length bits.
   std::vector<std::uint8_t> source;
-  std::vector<std::uint8_t> placed(frames * kMainDataBytes, 0);
-  std::vector<std::uint8_t> out(frames * kFrameBytes, 0);
-  std::size_t placed_end = 0;
+  std::vector<std::size_t> from(frames), length(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     const std::uint8_t* f = &stream[spans[i].offset];
     const int channel_mode = f[3] >> 6;
     if ((f[1] & 1) == 0 || channel_mode != 3) throw ClipError("frame " + std::to_string(i) + " is not mono without CRC");
     const std::size_t area = source.size();
     source.insert(source.end(), f + kHeaderBytes + kSideInfoBytes, f + spans[i].size);
-    const std::size_t back = static_cast<std::size_t>(SideMainDataBegin(f));
-    const std::size_t length = (static_cast<std::size_t>(SidePart23Length(f)) + 7) / 8;
-    if (back > area || area - back + length > source.size()) {
+    const auto back = static_cast<std::size_t>(SideMainDataBegin(f));
+    length[i] = (static_cast<std::size_t>(SidePart23Length(f)) + 7) / 8;
+    if (back > area || area - back + length[i] > source.size()) {
       throw ClipError("frame " + std::to_string(i) + " points outside the bit reservoir");
     }
-    const std::size_t from = area - back;
+    from[i] = area - back;
+  }
 
-    // Place the data as early as the back pointer allows, right after the
-    // previous frame's: the new frames are larger, so the reservoir only ever
-    // drains and everything fits.
+  // Each frame's data goes as late as it can: in its own frame where it fits,
+  // else ending where its frame ends, and always before the next frame's data.
+  // That keeps the back pointers as short as they can be, so a decoder that
+  // starts in the middle needs as few earlier frames as possible. The larger
+  // frames never hold less than the encoder's did, so this always fits.
+  std::vector<std::size_t> at(frames);
+  std::size_t limit = frames * kMainDataBytes;
+  for (std::size_t i = frames; i-- > 0;) {
     const std::size_t slot = i * kMainDataBytes;
-    const std::size_t earliest = slot > kMaxBackPointer ? slot - kMaxBackPointer : 0;
-    const std::size_t at = std::max(placed_end, earliest);
-    if (at > slot || at + length > slot + kMainDataBytes) {
+    const std::size_t end = std::min(limit, slot + kMainDataBytes);
+    if (length[i] > end) throw ClipError("the main data of frame " + std::to_string(i) + " does not fit");
+    at[i] = std::min(slot, end - length[i]);
+    if (slot - at[i] > kMaxBackPointer) {
       throw ClipError("the main data of frame " + std::to_string(i) + " does not fit");
     }
-    std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(from), length,
-                placed.begin() + static_cast<std::ptrdiff_t>(at));
-    placed_end = at + length;
+    limit = at[i];
+  }
 
+  std::vector<std::uint8_t> placed(frames * kMainDataBytes, 0);
+  std::vector<std::uint8_t> out(frames * kFrameBytes, 0);
+  for (std::size_t i = 0; i < frames; ++i) {
+    std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(from[i]), length[i],
+                placed.begin() + static_cast<std::ptrdiff_t>(at[i]));
+    const std::uint8_t* f = &stream[spans[i].offset];
     std::uint8_t* g = &out[i * kFrameBytes];
     std::copy_n(f, kHeaderBytes + kSideInfoBytes, g);
     // Bit rate index 3 (24 kbit/s), padding bit clear; sampling rate and the
     // private bit stay.
     g[2] = static_cast<std::uint8_t>((kBitRateIndex24k << 4) | (f[2] & 0x0D));
-    g[kHeaderBytes] = static_cast<std::uint8_t>(slot - at);
+    g[kHeaderBytes] = static_cast<std::uint8_t>(i * kMainDataBytes - at[i]);
   }
   for (std::size_t i = 0; i < frames; ++i) {
     std::copy_n(placed.begin() + static_cast<std::ptrdiff_t>(i * kMainDataBytes), kMainDataBytes,

@@ -15,10 +15,11 @@ constexpr double kPi = 3.14159265358979323846;
 // The clip's own sample at t ms (the decoder adds its delay to it).
 std::size_t At(int ms) { return static_cast<std::size_t>(ms) * 3 * 576 / 78; }
 
-// Each sound begins a hair after its place and is silent well before the
-// next one: the coder smears an onset a few milliseconds either way, and a
-// play must not catch the tail or the smear of its neighbour.
-constexpr double kOnset = 0.0015;
+// Each sound begins 9 ms after its place, and has died away well before the
+// next place. The coder spreads the noise of an onset back over its shortest
+// analysis window, 192 samples (8.7 ms); starting any earlier would put that
+// smear at the end of the neighbour's play.
+constexpr double kOnset = 0.009;
 
 enum class Wave { Pulse, Triangle, Noise };
 
@@ -136,7 +137,7 @@ void Bounce(std::vector<float>& out, std::size_t at) {
   Tone blip;
   blip.hold = 0.030; blip.release = 0.022;
   blip.f0 = 1320; blip.f1 = 1000; blip.duty = 0.25;
-  blip.gain = 0.42; blip.attack = 0.0015; blip.decay = 0.018; blip.sustain = 0.0;
+  blip.gain = 0.42; blip.attack = 0.003; blip.decay = 0.018; blip.sustain = 0.0;
   Render(out, at, blip);
   Tone body = blip;
   body.wave = Wave::Triangle; body.f0 = 660; body.f1 = 500; body.gain = 0.35;
@@ -148,7 +149,7 @@ void BrickHit(std::vector<float>& out, std::size_t at) {
   Tone crack;
   crack.wave = Wave::Noise; crack.f0 = 5000; crack.seed = 12345;
   crack.hold = 0.016; crack.release = 0.014; crack.gain = 0.35;
-  crack.attack = 0.001; crack.decay = 0.010; crack.sustain = 0.0;
+  crack.attack = 0.004; crack.decay = 0.010; crack.sustain = 0.0;
   Render(out, at, crack);
   Tone first;
   first.hold = 0.030; first.release = 0.008; first.f0 = Note(B5); first.duty = 0.5;
@@ -184,7 +185,7 @@ void Line(std::vector<float>& out, std::size_t at, double step, std::initializer
 void BoardStart(std::vector<float>& out, std::size_t at) {
   constexpr double kStep = 0.11;
   Tone lead;
-  lead.duty = 0.25; lead.gain = 0.22; lead.attack = 0.003; lead.decay = 0.06;
+  lead.duty = 0.25; lead.gain = 0.22; lead.attack = 0.005; lead.decay = 0.06;
   lead.sustain = 0.55; lead.release = 0.025;
   Line(out, at, kStep,
        {{C5, 1}, {E5, 1}, {G5, 1}, {C6, 1}, {D5, 1}, {F5, 1}, {A5, 1}, {D6, 1},
@@ -199,7 +200,7 @@ void BoardStart(std::vector<float>& out, std::size_t at) {
         {G4, 1}, {B4, 1}, {D5, 1}},
        echo);
   Tone bass;
-  bass.wave = Wave::Triangle; bass.gain = 0.38; bass.attack = 0.004; bass.decay = 0.2;
+  bass.wave = Wave::Triangle; bass.gain = 0.38; bass.attack = 0.008; bass.decay = 0.2;
   bass.sustain = 0.7; bass.release = 0.03;
   Line(out, at, kStep, {{C3, 4}, {D3, 4}, {E3, 4}, {F3, 4}, {G3, 3}}, bass);
 
@@ -224,7 +225,7 @@ void BoardStart(std::vector<float>& out, std::size_t at) {
 // A sad little slide: three falling semitones and a wobbling fall.
 void LifeLost(std::vector<float>& out, std::size_t at) {
   Tone voice;
-  voice.duty = 0.5; voice.gain = 0.2; voice.attack = 0.004; voice.decay = 0.08;
+  voice.duty = 0.5; voice.gain = 0.2; voice.attack = 0.008; voice.decay = 0.08;
   voice.sustain = 0.7; voice.release = 0.02;
   Line(out, at, 0.12, {{B4, 1}, {As4, 1}, {A4, 1}}, voice);
   Tone fall = voice;
@@ -245,7 +246,7 @@ void LifeLost(std::vector<float>& out, std::size_t at) {
 void GameOver(std::vector<float>& out, std::size_t at) {
   constexpr double kStep = 0.25;
   Tone lead;
-  lead.duty = 0.5; lead.gain = 0.17; lead.attack = 0.006; lead.decay = 0.25;
+  lead.duty = 0.5; lead.gain = 0.17; lead.attack = 0.01; lead.decay = 0.25;
   lead.sustain = 0.55; lead.release = 0.05;
   lead.vibrato_hz = 5.0; lead.vibrato_cents = 14; lead.vibrato_delay = 0.15;
   Line(out, at, kStep,

@@ -93,7 +93,9 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   std::string windows;
   try {
     if (dir) {
-      fs::create_directories(*dir);
+      // Made private like the game's own data folder; one that exists
+      // already is used as it is.
+      if (fs::create_directories(*dir)) fs::permissions(*dir, fs::perms::owner_all);
       windows = *dir;
     } else {
       temp.emplace();
@@ -108,6 +110,7 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   {
     HeadlessPlatform platform(windows);
     platform.OnLine = [&out](const std::string& line) { out << line << '\n' << std::flush; };
+    platform.KeepLines = false;
     TForm1 form(platform);
     Executor executor(form, out, err);
     for (const Command& c : script.commands) {

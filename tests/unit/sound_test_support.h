@@ -1,7 +1,8 @@
 #pragma once
-// Test clips for the sound tests: a wave file of MPEG Layer-3 sound built
-// with LAME from a known signal, with the same header layout as the game's
-// clip, and helpers to find a played stretch in what the device wrote.
+// Shared by the sound tests: a wave file of MPEG Layer-3 sound built with
+// LAME from a known signal, in the layout of the game's clip; helpers to
+// find a played stretch in what a device wrote; a device that records what
+// it is asked to play.
 #include <lame/lame.h>
 
 #include <algorithm>
@@ -15,6 +16,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/headless.h"
+#include "platform/sdl_audio.h"
 
 namespace qeb::test {
 
@@ -151,5 +155,52 @@ inline std::size_t MatchLength(const std::vector<std::int16_t>& out, std::size_t
   while (at + k < out.size() && from + k < to && out[at + k] == want[from + k]) ++k;
   return k;
 }
+
+struct Recorded {
+  std::vector<std::string> calls;  // "play", "stop", "gone"
+  const std::int16_t* samples = nullptr;
+  std::size_t count = 0;
+  int rate = 0;
+  bool refuse = false;
+};
+
+class RecordingAudio : public AudioOut {
+ public:
+  explicit RecordingAudio(Recorded& r) : r_(r) {}
+  ~RecordingAudio() override { r_.calls.push_back("gone"); }
+  bool Play(const std::int16_t* samples, std::size_t count, int rate) override {
+    r_.calls.push_back("play");
+    r_.samples = samples;
+    r_.count = count;
+    r_.rate = rate;
+    return !r_.refuse;
+  }
+  void Stop() override { r_.calls.push_back("stop"); }
+
+ private:
+  Recorded& r_;
+};
+
+class RecordingPlatform : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  std::unique_ptr<AudioOut> OpenAudio(std::string& error) override {
+    ++opens;
+    if (!audio_failure.empty()) {
+      error = audio_failure;
+      return nullptr;
+    }
+    return std::make_unique<RecordingAudio>(rec);
+  }
+  Recorded rec;
+  int opens = 0;
+};
+
+// The headless platform with SDL's real audio device.
+class SdlAudioPlatform : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  std::unique_ptr<AudioOut> OpenAudio(std::string& error) override { return MakeSdlAudioOut(error); }
+};
 
 }  // namespace qeb::test

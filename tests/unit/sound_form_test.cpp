@@ -1,0 +1,174 @@
+// Sound in the running game: the temporary file over the program's life,
+// start-up and shutdown failures, and PlaySound's way to the device.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/errors.h"
+#include "sound/out_data.h"
+#include "sound/segments.h"
+#include "sound/wave_file.h"
+#include "tests/unit/sound_test_support.h"
+#include "tests/unit/test_support.h"
+
+namespace qeb::test {
+namespace {
+
+std::vector<std::string> Messages(const std::vector<std::string>& lines) {
+  std::vector<std::string> m;
+  for (const std::string& l : lines) {
+    if (l.rfind("message ", 0) == 0) m.push_back(l);
+  }
+  return m;
+}
+
+// A score file with no best players, sound off, auto-move on and a stored
+// word, byte for byte: header 6, count, filler 3, checksum 4, the two
+// settings, the stored word 4 and the trailer 4.
+std::vector<unsigned char> SettingsOnlyScoreFile() {
+  return {1, 2, 3, 4, 5, 6,            // header
+          0,                           // no entries
+          1, 2, 3,                     // filler
+          0, 0, 0, 0,                  // checksum of nothing
+          0,                           // sound off
+          1,                           // auto-move on
+          0x78, 0x56, 0x34, 0x12,      // stored word
+          1, 2, 3, 4};                 // trailer
+}
+
+class SoundInTheGame : public ::testing::Test {
+ protected:
+  std::string SoundFile() const { return dir / "Temp/z$snd_tmp.wav"; }
+  void Create() {
+    platform = std::make_unique<RecordingPlatform>(dir.path());
+    form = std::make_unique<TForm1>(*platform);
+  }
+  TempDir dir;
+  std::unique_ptr<RecordingPlatform> platform;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(SoundInTheGame, TheFileIsPrivateWhileTheGameRunsAndGoneAfterClosing) {
+  Create();
+  struct stat st {};
+  ASSERT_EQ(::lstat(SoundFile().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(static_cast<std::size_t>(st.st_size), OutData().size());
+  form->Close();
+  EXPECT_NE(::lstat(SoundFile().c_str(), &st), 0);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(platform->lines.back(), "closed");
+}
+
+TEST_F(SoundInTheGame, TheGamesClipOpensAtStartUpAndIsReleasedAtShutdown) {
+  Create();
+  EXPECT_EQ(Messages(platform->lines), std::vector<std::string>{});
+  EXPECT_TRUE(form->MMP.IsOpen());
+  form->Close();
+  ASSERT_FALSE(platform->rec.calls.empty());
+  EXPECT_EQ(platform->rec.calls.back(), "gone");
+  EXPECT_FALSE(form->MMP.IsOpen());
+}
+
+// Each way the sound can fail to start: reported once with the system's
+// text, then the rest of start-up runs (the score file is read), and the
+// game plays on without sound and without a message per sound.
+TEST(SoundStartUp, AFailureIsReportedOnceAndTheGameRunsOnSilent) {
+  enum class Fault { TempIsAFile, LinkPlanted, NoDevice };
+  const std::pair<const char*, Fault> cases[] = {
+      {"Temp is a file", Fault::TempIsAFile},
+      {"a link planted at the sound file", Fault::LinkPlanted},
+      {"no sound device", Fault::NoDevice},
+  };
+  for (const auto& [name, fault] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string sound_file = dir / "Temp/z$snd_tmp.wav";
+    const std::string target = dir / "precious";
+    std::string expected;
+    RecordingPlatform platform(dir.path());
+    switch (fault) {
+      case Fault::TempIsAFile:
+        WriteBytes(dir / "Temp", std::vector<unsigned char>{0});
+        expected = "Cannot create " + sound_file + ": Not a directory";
+        break;
+      case Fault::LinkPlanted:
+        ::mkdir((dir / "Temp").c_str(), 0700);
+        WriteBytes(target, std::vector<unsigned char>{'k'});
+        ASSERT_EQ(::symlink(target.c_str(), sound_file.c_str()), 0);
+        expected = "Cannot create " + sound_file + ": " + SystemErrorText(ELOOP);
+        break;
+      case Fault::NoDevice:
+        platform.audio_failure = "no audio here";
+        expected = "No sound device can be opened: no audio here";
+        break;
+    }
+    WriteBytes(dir / "qtolv_e.dat", SettingsOnlyScoreFile());
+    TForm1 form(platform);
+
+    EXPECT_EQ(Messages(platform.lines), std::vector<std::string>{"message " + expected});
+    EXPECT_FALSE(form.MMP.IsOpen());
+    // The score file was still read.
+    EXPECT_TRUE(form.AutoMove);
+    EXPECT_FALSE(form.SoundOn);
+    EXPECT_EQ(form.StoredWord, 0x12345678u);
+    EXPECT_EQ(form.Caption, "QEB-Tolvan 1.41");
+
+    form.SoundOn = true;
+    form.ZZasClick();
+    for (int n = 1; n <= 6; ++n) form.PlaySound(static_cast<std::uint8_t>(n));
+    EXPECT_EQ(platform.lines.back(), "sound 6") << "each sound is still asked for";
+    form.Close();
+    EXPECT_EQ(Messages(platform.lines).size(), 1u) << "no message per sound, none at close";
+    EXPECT_EQ(platform.lines.back(), "closed");
+    if (fault == Fault::LinkPlanted) {
+      EXPECT_EQ(ReadBytes(target), std::vector<unsigned char>{'k'}) << "the link's target is untouched";
+    }
+  }
+}
+
+TEST_F(SoundInTheGame, AFailedDeleteAtShutdownIsReportedAndTheWindowStillCloses) {
+  Create();
+  // Something took the file's place that cannot simply be removed.
+  ASSERT_EQ(::unlink(SoundFile().c_str()), 0);
+  ASSERT_EQ(::mkdir(SoundFile().c_str(), 0700), 0);
+  WriteBytes(SoundFile() + "/inside", std::vector<unsigned char>{0});
+  const std::size_t before = Messages(platform->lines).size();
+  form->Close();
+  const std::vector<std::string> m = Messages(platform->lines);
+  ASSERT_EQ(m.size(), before + 1);
+  EXPECT_EQ(m.back(), "message Cannot delete " + SoundFile() + ": " + SystemErrorText(ENOTEMPTY));
+  EXPECT_EQ(platform->lines.back(), "closed");
+  EXPECT_TRUE(form->Closed());
+}
+
+// PlaySound n hands the device the stretch of segment n, and only while
+// sound is on.
+TEST_F(SoundInTheGame, PlaySoundPlaysItsSegmentOnlyWhileSoundIsOn) {
+  Create();
+  const std::vector<unsigned char> chirp = ChirpClip();
+  WriteBytes(dir / "chirp.wav", chirp);
+  form->MMP.Close();
+  form->MMP.FileName = dir / "chirp.wav";
+  form->MMP.Open();
+  const TWaveClip clip = ParseWaveClip(chirp);
+  form->SoundOn = true;
+  for (int n = 1; n <= 6; ++n) {
+    SCOPED_TRACE(n);
+    form->PlaySound(static_cast<std::uint8_t>(n));
+    EXPECT_EQ(platform->rec.calls.back(), "play");
+    EXPECT_EQ(platform->rec.count, SampleAt(clip, 576, kSoundSegments[n - 1].End) -
+                                       SampleAt(clip, 576, kSoundSegments[n - 1].Start));
+    EXPECT_EQ(platform->lines.back(), "sound " + std::to_string(n));
+  }
+  const std::size_t calls = platform->rec.calls.size(), lines = platform->lines.size();
+  form->SoundOn = false;
+  form->PlaySound(1);
+  form->PlaySound(6);
+  EXPECT_EQ(platform->rec.calls.size(), calls) << "a playing sound is left to end by itself";
+  EXPECT_EQ(platform->lines.size(), lines);
+}
+
+}  // namespace
+}  // namespace qeb::test
