@@ -183,6 +183,17 @@ check "window is a whole multiple of 224 x 259 (${win_w} x ${win_h}, scale $scal
 # 80% of 1024 lines fits 3 x 259 and not 4 x 259.
 check "scale chosen for a 1024-line display is 3" [ "$scale" -eq 3 ]
 check "window caption is the game's" [ "$(xdotool getwindowname "$wid")" = "QEB-Tolvan 1.41" ]
+centred() { [ "$win_x" -eq $(((1280 - win_w) / 2)) ] && [ "$win_y" -eq $(((1024 - win_h) / 2)) ]; }
+check "window centred on the display (at $win_x, $win_y)" centred
+# Not resizable, so no maximising either: the window manager is told that
+# its smallest and largest size are both the one it has.
+fixed_size() {
+  local hints
+  hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+  grep -q "minimum size: $win_w by $win_h" <<<"$hints" && grep -q "maximum size: $win_w by $win_h" <<<"$hints"
+}
+check "window has a fixed size" fixed_size
+check "window carries the program's icon" bash -c "xprop -id $wid _NET_WM_ICON | head -c 200 | grep -q 'Icon (32 x 32)'"
 
 # The logo band is the atlas's title logo, pixel for pixel, at the scale.
 convert "$src/assets/atlas.png" -crop 224x60+0+203 +repage -sample "$((scale * 100))%" "$work/logo-expected.png"
