@@ -379,7 +379,6 @@ int RunSdlShell(int, char**) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   g_start.video = LoopClock::now();
-  int status = 0;
   {
     try {
       GameFont::Get();
@@ -397,6 +396,8 @@ int RunSdlShell(int, char**) {
       return 1;
     }
     g_start.window = LoopClock::now();
+    // Typed characters, for a best player's name.
+    SDL_StartTextInput();
     SdlPlatform platform(screen);
     TForm1 form(platform);
     platform.Attach(&form);
@@ -414,7 +415,7 @@ int RunSdlShell(int, char**) {
     platform.Attach(nullptr);
   }
   SDL_Quit();
-  return status;
+  return 0;
 }
 
 }  // namespace qeb
