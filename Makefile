@@ -29,9 +29,13 @@ test: build
 	@cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The benchmarks: the Google Benchmark suites (the tick, the drawing, the
+# window composition, the score file, the sound), then the measurements of
+# the real game (scripts/bench-*: the window under Xvfb, the long soak run).
 bench: build
-	@if [ -x $(BUILD)/qeb_bench ]; then ./$(BUILD)/qeb_bench; fi
-	@for s in scripts/bench-*; do [ -x "$$s" ] && "$$s" || true; done
+	./$(BUILD)/qeb_bench
+	@if [ -x $(BUILD)/qeb_sound_bench ]; then ./$(BUILD)/qeb_sound_bench; fi
+	@set -e; for s in scripts/bench-*; do if [ -x "$$s" ]; then echo "== $$s"; "$$s"; fi; done
 
 # PREFIX (default /usr/local) and DESTDIR as packagers expect them.
 install: build

@@ -15,7 +15,7 @@
 #include "platform/data_dir.h"
 #include "platform/font.h"
 #include "platform/sdl_audio.h"
-#include "platform/sdl_keymap.h"
+#include "platform/sdl_events.h"
 #include "platform/sdl_mouse.h"
 #include "platform/sdl_timer.h"
 #include "render/png.h"
@@ -192,7 +192,14 @@ class SdlPlatform : public Platform {
 
 class Shell {
  public:
-  Shell(TForm1& form, Screen& screen) : form_(form), screen_(screen), pointer_(form) {}
+  Shell(TForm1& form, Screen& screen)
+      : form_(form),
+        screen_(screen),
+        pointer_(form),
+        router_(form, pointer_,
+                {.after_handler = [this](bool over_label) { Show(over_label); },
+                 .redraw = [this] { screen_.Redraw(); },
+                 .to_client = [this](int x, int y) { return screen_.ClientPoint(x, y); }}) {}
 
   void Run() {
     const auto start = LoopClock::now();
@@ -222,10 +229,10 @@ class Shell {
       now = LoopClock::now();
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, WaitMs(now, std::min(timer1.Deadline(), timer2.Deadline())))) {
-        Handle(e);
+        router_.Handle(e);
         // Take what else is waiting, but not so much that a flood of
         // events holds the timers back.
-        for (int n = 0; n < 64 && !form_.Closed() && SDL_PollEvent(&e); ++n) Handle(e);
+        for (int n = 0; n < 64 && !form_.Closed() && SDL_PollEvent(&e); ++n) router_.Handle(e);
       }
     }
   }
@@ -238,76 +245,18 @@ class Shell {
   // labels under a pointer that may not have moved, and the cursor.
   void AfterHandler() {
     if (form_.Closed()) return;
-    screen_.SetHandCursor(pointer_.Update());
+    Show(pointer_.Update());
+  }
+  void Show(bool over_label) {
+    screen_.SetHandCursor(over_label);
     screen_.SetCaption(form_.Caption);
     screen_.Present(form_);
-  }
-
-  void Key(std::uint16_t vk, bool down) {
-    if (vk == 0) return;
-    if (!down) {
-      form_.Dispatch([&] { form_.FormKeyUp(vk); });
-      AfterHandler();
-      return;
-    }
-    form_.Dispatch([&] { form_.FormKeyDown(vk); });
-    AfterHandler();
-    if (const char c = ControlCharFor(vk)) Char(c);
-  }
-
-  void Char(char c) {
-    form_.Dispatch([&] { form_.FormKeyPress(c); });
-    AfterHandler();
-  }
-
-  void Handle(const SDL_Event& e) {
-    switch (e.type) {
-      case SDL_QUIT:
-        form_.Close();
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: form_.Close(); break;
-          case SDL_WINDOWEVENT_EXPOSED: screen_.Redraw(); break;
-          case SDL_WINDOWEVENT_LEAVE:
-            pointer_.Left();
-            AfterHandler();
-            break;
-          default: break;
-        }
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        Key(VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode), e.type == SDL_KEYDOWN);
-        break;
-      case SDL_TEXTINPUT: {
-        std::string text;
-        // A character outside code page 1252 cannot be part of a name.
-        if (!Utf8ToCp1252(e.text.text, text)) break;
-        for (char c : text) Char(c);
-        break;
-      }
-      case SDL_MOUSEMOTION:
-        pointer_.MovedTo(screen_.ClientPoint(e.motion.x, e.motion.y));
-        AfterHandler();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        pointer_.MovedTo(screen_.ClientPoint(e.button.x, e.button.y));
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-          pointer_.ButtonDown(e.button.button);
-        } else {
-          pointer_.ButtonUp(e.button.button);
-        }
-        AfterHandler();
-        break;
-      default: break;
-    }
   }
 
   TForm1& form_;
   Screen& screen_;
   LabelPointer pointer_;
+  EventRouter router_;
   bool stats_ = false;
   IntervalStats timer1_stats_{std::chrono::milliseconds(30)};
 };
@@ -338,6 +287,24 @@ void PrintStats(const Shell& shell, const Screen& screen) {
   line("start_form_ms", since(g_start.form));
 }
 
+// SDL falls back on a window that is drawn nowhere ("offscreen") when it
+// finds no display. For a game that is no window at all, and it would
+// write its files with nobody to see it; so unless the user names a video
+// driver, only the drivers of real displays are tried.
+void PreferRealDisplays() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) return;
+  unsetenv("SDL_VIDEODRIVER");  // an empty one would hide the list below
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (!list.empty()) list += ',';
+    list += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+}
+
 }  // namespace
 
 int ClientScale(int usable_height) {
@@ -363,8 +330,13 @@ int RunSdlShell(int, char**) {
 
   // The display comes first: without one the program must leave no trace,
   // and the form writes its files as soon as it is made.
+  PreferRealDisplays();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", kAppName, SDL_GetError());
+    std::string why = SDL_GetError();
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) why += " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", kAppName, why.c_str());
     return 1;
   }
   g_start.video = LoopClock::now();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/font.h"
 
@@ -103,17 +104,29 @@ int TCanvas::TextWidth(const std::string& text) const { return GameFont::Get().W
 int TCanvas::TextHeight(const std::string&) const { return GameFont::Get().Height(); }
 
 void TCanvas::CopyRect(TRect dest, const Bitmap& source, TRect src) {
+  Bitmap& d = *bitmap_;
+  // Clip once: the columns i and rows j for which both the source pixel and
+  // the destination pixel lie on their surfaces.
   const int w = std::min(dest.Width(), src.Width());
   const int h = std::min(dest.Height(), src.Height());
-  Bitmap& d = *bitmap_;
-  for (int j = 0; j < h; ++j) {
-    const int sy = src.Top + j, dy = dest.Top + j;
-    if (sy < 0 || sy >= source.Height() || dy < 0 || dy >= d.Height()) continue;
-    for (int i = 0; i < w; ++i) {
-      const int sx = src.Left + i, dx = dest.Left + i;
-      if (sx < 0 || sx >= source.Width() || dx < 0 || dx >= d.Width()) continue;
-      d.SetPixel(dx, dy, source.Pixel(sx, sy));
-    }
+  const int i0 = std::max({0, -src.Left, -dest.Left});
+  const int i1 = std::min({w, source.Width() - src.Left, d.Width() - dest.Left});
+  const int j0 = std::max({0, -src.Top, -dest.Top});
+  const int j1 = std::min({h, source.Height() - src.Top, d.Height() - dest.Top});
+  if (i0 >= i1 || j0 >= j1) return;
+  const TColor* from = source.Pixels().data();
+  TColor* to = d.Pixels().data();
+  auto row = [&](int j) {
+    std::memmove(to + static_cast<std::ptrdiff_t>(dest.Top + j) * d.Width() + dest.Left + i0,
+                 from + static_cast<std::ptrdiff_t>(src.Top + j) * source.Width() + src.Left + i0,
+                 sizeof(TColor) * static_cast<std::size_t>(i1 - i0));
+  };
+  // Within one surface, rows are taken in the order that never reads a row
+  // already overwritten.
+  if (&source == &d && dest.Top > src.Top) {
+    for (int j = j1 - 1; j >= j0; --j) row(j);
+  } else {
+    for (int j = j0; j < j1; ++j) row(j);
   }
 }
 

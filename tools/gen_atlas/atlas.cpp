@@ -50,24 +50,7 @@ int RowsWidth(const std::vector<std::string>& rows) {
   return static_cast<int>(w);
 }
 
-// A glyph of the zodiac, scaled to fit a box of w x h pixels; the small
-// ones from the bold face, their edges firmed up so they read at 8 pixels.
-Mask SignMask(char32_t cp, int w, int h) {
-  static const std::string regular = FindFont("DejaVu Sans");
-  static const std::string bold = FindFont("DejaVu Sans:bold");
-  const std::string& face = h < 16 ? bold : regular;
-  Mask best;
-  for (int px = 4; px < 200; ++px) {
-    Mask m = RenderText(face, px, Utf8(cp));
-    if (m.width > w || m.height > h) break;
-    best = std::move(m);
-  }
-  if (h < 16)
-    for (double& a : best.a) a = std::min(1.0, a * 1.6);
-  return best;
-}
-
-// Draws text fitted into the box (centred), returning its mask's position.
+// The largest rendering of text that fits a box of w x h pixels.
 Mask FitText(const std::string& face, const std::string& text, int w, int h) {
   Mask best;
   for (int px = 4; px < 200; ++px) {
@@ -76,6 +59,17 @@ Mask FitText(const std::string& face, const std::string& text, int w, int h) {
     best = std::move(m);
   }
   return best;
+}
+
+// A glyph of the zodiac, scaled to fit a box of w x h pixels; the small
+// ones from the bold face, their edges firmed up so they read at 8 pixels.
+Mask SignMask(char32_t cp, int w, int h) {
+  static const std::string regular = FindFont("DejaVu Sans");
+  static const std::string bold = FindFont("DejaVu Sans:bold");
+  Mask m = FitText(h < 16 ? bold : regular, Utf8(cp), w, h);
+  if (h < 16)
+    for (double& a : m.a) a = std::min(1.0, a * 1.6);
+  return m;
 }
 
 // ---------------------------------------------------------------- paddles
@@ -671,8 +665,6 @@ Bitmap DrawAtlas() {
   DrawSteelBrick(b);
   DrawBonusBrick(b);
   DrawFlashBrick(b);
-  for (int code = 51; code <= 68; ++code) DrawBossWall(b, code);
-  for (int code = 70; code <= 73; ++code) DrawBossTarget(b, code);
   for (int level = 1; level <= 12; ++level) DrawEmblem(b, level);
 
   // The panel background is drawn once; every patch the panel puts back is
@@ -688,8 +680,10 @@ Bitmap DrawAtlas() {
 
   DrawTitleLogo(b);
   DrawTitleFooter(b);
-  // The footer's last row is never shown; the boss walls below start there.
+  // The footer's last row is never shown: the boss walls below start there,
+  // so they are drawn after it.
   for (int code = 51; code <= 68; ++code) DrawBossWall(b, code);
+  for (int code = 70; code <= 73; ++code) DrawBossTarget(b, code);
   DrawMakerLogo(b, kMakerLogoSmall);
   DrawMakerLogo(b, kMakerLogo);
   DrawSignature(b);

@@ -119,9 +119,7 @@ void MirrorX(Bitmap& b, TRect r) {
 }
 
 void Copy(Bitmap& dst, int dx, int dy, const Bitmap& src, TRect r) {
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    for (int x = r.Left; x < r.Right; ++x) dst.SetPixel(dx + x - r.Left, dy + y - r.Top, src.Pixel(x, y));
-  }
+  qeb::TCanvas(dst).CopyRect({dx, dy, dx + r.Width(), dy + r.Height()}, src, r);
 }
 
 std::string FindFont(const std::string& pattern) {

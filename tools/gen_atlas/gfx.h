@@ -59,7 +59,7 @@ double Noise(int x, int y, unsigned seed);
 
 // Flips the stretch r of b left to right, in place.
 void MirrorX(Bitmap& b, TRect r);
-// Copies r of src to (dx, dy) of dst.
+// Copies r of src to (dx, dy) of dst, as the game's blits do.
 void Copy(Bitmap& dst, int dx, int dy, const Bitmap& src, TRect r);
 
 // Anti-aliased text through SDL2_ttf, in faces found with fontconfig.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "render/png.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     const qeb::Bitmap atlas = gen::DrawAtlas();
     const gen::IndexedImage boss = gen::DrawBossStrip();
     if (!out.empty()) {
+      std::filesystem::create_directories(out);
       qeb::WritePngFile(atlas, out + "/atlas.png");
       gen::WriteIndexedPng(boss, out + "/boss.png");
       for (int size : {16, 32}) gen::WriteIndexedPng(gen::DrawSmallIcon(size), out + "/icon-" + std::to_string(size) + ".png");

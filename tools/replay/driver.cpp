@@ -93,7 +93,9 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   std::string windows;
   try {
     if (dir) {
-      fs::create_directories(*dir);
+      // Made private like the game's own data folder; one that exists
+      // already is used as it is.
+      if (fs::create_directories(*dir)) fs::permissions(*dir, fs::perms::owner_all);
       windows = *dir;
     } else {
       temp.emplace();

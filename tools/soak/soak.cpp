@@ -239,6 +239,14 @@ class Soak {
       Line("state");
     } else if (r < 935) {
       Play(100 + Below(1500));
+    } else if (r < 938) {
+      // A long game: a good player who tops the lives up in the hidden mode
+      // (L keeps it armed; Space then leaves it) and so gets far.
+      Line("key 81");
+      Line("key 84");
+      Line("key 76");
+      Line("key 32");
+      Play(5000 + Below(20000), true);
     } else {
       Ticks(40 + Below(200));
     }
@@ -246,11 +254,17 @@ class Soak {
 
   // A good player for a while: the paddle follows the ball, so boards get
   // cleared and the later boards, the boss round and the bonus boards come.
-  void Play(int ticks) {
+  void Play(int ticks, bool topUpLives = false) {
     int held = 0;  // the arrow held down, 0 for none
     for (int i = 0; i < ticks && ok_ && ticks_ < options_.ticks; ++i) {
       const TForm1& f = *form_;
       if (f.Notebook1.PageIndex != 0 || f.NameEntry) break;
+      if (topUpLives && f.Board.Lives == 1) {
+        Line("key 81");
+        Line("key 84");
+        Line("key 76");
+        Line("key 32");  // in play Space only leaves the hidden mode
+      }
       if (f.Waiting) Line("key 32");
       const int target = f.BallX + 4 - f.Paddle.Width / 2 + (Below(9) - 4);
       const int want = f.PaddleX < target - 4 ? 39 : f.PaddleX > target + 4 ? 37 : 0;

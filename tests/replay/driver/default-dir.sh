@@ -17,6 +17,7 @@ left=$(ls -A "$tmp/t")
 
 printf 'key 13\n' | "$driver" --dir "$tmp/a/b/win" >/dev/null
 [ -d "$tmp/a/b/win/Temp" ] || { echo "--dir: folder or its Temp not made" >&2; fail=1; }
+[ "$(stat -c %a "$tmp/a/b/win")" = 700 ] || { echo "--dir: the folder made is not private" >&2; fail=1; }
 
 # A refused script runs nothing, so it makes no folder either.
 printf 'key 13\nbogus\n' | "$driver" --dir "$tmp/never" >/dev/null 2>&1

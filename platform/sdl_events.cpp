@@ -1,0 +1,91 @@
+#include "platform/sdl_events.h"
+
+#include <string>
+
+#include "app/form.h"
+#include "platform/font.h"
+#include "platform/sdl_keymap.h"
+
+namespace qeb {
+
+void EventRouter::After() {
+  if (form_.Closed()) return;
+  // A handler may have switched the page or hidden a label under a pointer
+  // that did not move.
+  const bool over = pointer_.Update();
+  if (hooks_.after_handler) hooks_.after_handler(over);
+}
+
+void EventRouter::Key(std::uint16_t vk, bool down) {
+  if (vk == 0) return;
+  if (!down) {
+    form_.Dispatch([&] { form_.FormKeyUp(vk); });
+    After();
+    return;
+  }
+  form_.Dispatch([&] { form_.FormKeyDown(vk); });
+  After();
+  // The game learnt its keys on a system that followed each of these
+  // key-downs with its control character; SDL types nothing for them.
+  if (const char c = ControlCharFor(vk)) Char(c);
+}
+
+void EventRouter::Char(char c) {
+  form_.Dispatch([&] { form_.FormKeyPress(c); });
+  After();
+}
+
+void EventRouter::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:  // the last window closed, or SIGINT or SIGTERM
+      form_.Close();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: form_.Close(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (hooks_.redraw) hooks_.redraw();
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          pointer_.Left();
+          After();
+          break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      // Auto-repeated key-downs come too: a held arrow keeps the paddle
+      // going after any key-up stopped it.
+      Key(VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+      break;
+    case SDL_TEXTINPUT: {
+      std::string text;
+      // Names are code page 1252; a character it has no byte for is not
+      // typed at all rather than typed as something else.
+      if (!Utf8ToCp1252(e.text.text, text)) break;
+      for (char c : text) {
+        if (form_.Closed()) break;
+        Char(c);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      pointer_.MovedTo(hooks_.to_client(e.motion.x, e.motion.y));
+      After();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      pointer_.MovedTo(hooks_.to_client(e.button.x, e.button.y));
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        pointer_.ButtonDown(e.button.button);
+      } else {
+        pointer_.ButtonUp(e.button.button);
+      }
+      After();
+      break;
+    default: break;
+  }
+}
+
+}  // namespace qeb
