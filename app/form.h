@@ -80,6 +80,8 @@ class TForm1 : public GameState {
   void FormKeyUp(std::uint16_t Key);
   void FormKeyPress(char Key);
   void Timer1Timer();
+  // True while a call of Timer1Timer would change nothing at all.
+  bool Timer1WouldIdle() const;
   void Timer2Timer();
   void SensorLabel1Click();
   void SensorLabel2MouseDown();
