@@ -7,6 +7,14 @@ std::uint8_t Reversed(std::uint8_t dir) { return dir == 1 ? 2 : 1; }
 
 }  // namespace
 
+// Nothing runs while a name is typed, on the title page, or while play is
+// suspended without a ball on the paddle (pause, game over, closing screen).
+// The window's loop asks this too, and does not wake for ticks that would
+// change nothing.
+bool TForm1::Timer1WouldIdle() const {
+  return NameEntry || Notebook1.PageIndex == 1 || (Waiting && !BallHeld);
+}
+
 // One tick of the game. Everything that moves, moves here, in pixels per
 // tick; the order of the steps is part of the game's feel (and of every
 // recorded game), so it is kept exactly.
@@ -14,9 +22,7 @@ void TForm1::Timer1Timer() {
   const int W = Pad.Width();
   const int H = Pad.Height();
 
-  // Nothing runs while a name is typed, on the title page, or while play is
-  // suspended without a ball on the paddle (pause, game over, closing screen).
-  if (NameEntry || Notebook1.PageIndex == 1 || (Waiting && !BallHeld)) return;
+  if (Timer1WouldIdle()) return;
 
   // Board transitions. They come before the ball's previous position is
   // taken, so the erase at the end of the tick uses the position after them.

@@ -242,33 +242,29 @@ class Shell {
                  .to_client = [this](int x, int y) { return screen_.ClientPoint(x, y); }}) {}
 
   void Run() {
-    const auto start = LoopClock::now();
-    LoopTimer timer1(std::chrono::milliseconds(30), start);
-    LoopTimer timer2(std::chrono::milliseconds(1000), start);
+    timers_ = LoopTimers(LoopClock::now());
     AfterHandler();
     while (!form_.Closed()) {
       auto now = LoopClock::now();
-      if (timer1.Due(now)) {
-        if (stats_) timer1_stats_.Fired(now);
-        const bool title = form_.Notebook1.PageIndex == 1;
+      if (timers_.Timer1(now, form_.Timer1WouldIdle())) {
         form_.Dispatch([this] { form_.Timer1Timer(); });
-        // The game tick does nothing while the title page shows, so an
-        // idle title page is not composed 33 times a second just to find
-        // it unchanged. Timer2 still looks once a second.
-        if (title && form_.Notebook1.PageIndex == 1) {
-          screen_.SetCaption(form_.Caption);
-        } else {
-          AfterHandler();
-        }
+        AfterHandler();
       }
-      if (!form_.Closed() && timer2.Due(now)) {
+      if (!form_.Closed() && timers_.Timer2(now)) {
         form_.Dispatch([this] { form_.Timer2Timer(); });
         AfterHandler();
       }
       if (form_.Closed()) break;
+      // Only a handler changes the game's state, so what the tick would do
+      // is known until the next event: an idle title page sleeps a second
+      // at a time, between Timer2's calls.
+      const bool idle = form_.Timer1WouldIdle();
       now = LoopClock::now();
       SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, WaitMs(now, std::min(timer1.Deadline(), timer2.Deadline())))) {
+      if (SDL_WaitEventTimeout(&e, WaitMs(now, timers_.NextWake(idle)))) {
+        // Timer1's deadlines that came during the wait were idle ones; they
+        // go by before the event may wake the game.
+        if (idle) timers_.Timer1(LoopClock::now(), true);
         router_.Handle(e);
         // Take what else is waiting, but not so much that a flood of
         // events holds the timers back.
@@ -277,8 +273,7 @@ class Shell {
     }
   }
 
-  void EnableStats() { stats_ = true; }
-  const IntervalStats& timer1_stats() const { return timer1_stats_; }
+  const IntervalStats& timer1_stats() const { return timers_.timer1_stats(); }
 
  private:
   // What shows at the end of every handler: the picture, the caption, the
@@ -297,14 +292,17 @@ class Shell {
   Screen& screen_;
   LabelPointer pointer_;
   EventRouter router_;
-  bool stats_ = false;
-  IntervalStats timer1_stats_{std::chrono::milliseconds(30)};
+  LoopTimers timers_{LoopClock::now()};
 };
 
 void PrintStats(const Shell& shell, const Screen& screen) {
   auto line = [](const char* key, double value) { std::fprintf(stderr, "qeb-tolvan-stats %s: %.3f\n", key, value); };
   const IntervalStats& t1 = shell.timer1_stats();
+  // Timer1's figures are over its calls only: the intervals between one
+  // call and the next, not across the stretches (title page, pause) where
+  // the tick was idle and not called.
   std::fprintf(stderr, "qeb-tolvan-stats timer1_count: %llu\n", static_cast<unsigned long long>(t1.Count()));
+  std::fprintf(stderr, "qeb-tolvan-stats timer1_intervals: %llu\n", static_cast<unsigned long long>(t1.Intervals()));
   line("timer1_mean_ms", t1.MeanIntervalMs());
   line("timer1_p99_dev_ms", t1.P99DeviationMs());
   if (screen.first_frame() != LoopClock::time_point{}) {
@@ -406,7 +404,6 @@ int RunSdlShell(int, char**) {
     // message; the window is then never shown.
     if (!form.Closed()) {
       Shell shell(form, screen);
-      if (StatsWanted()) shell.EnableStats();
       screen.SetCaption(form.Caption);
       screen.Show();
       shell.Run();

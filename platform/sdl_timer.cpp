@@ -13,25 +13,26 @@ bool LoopTimer::Due(LoopClock::time_point now) {
 }
 
 void IntervalStats::Fired(LoopClock::time_point when) {
-  if (count_ > 0) {
+  if (!broken_) {
     const auto interval = when - last_;
     const auto dev = std::chrono::duration_cast<std::chrono::microseconds>(interval - nominal_).count();
     const long long bin = std::min<long long>(std::llabs(dev) / 10, kBins - 1);
     ++bins_[static_cast<std::size_t>(bin)];
-  } else {
-    first_ = when;
+    total_ += interval;
+    ++intervals_;
   }
+  broken_ = false;
   last_ = when;
   ++count_;
 }
 
 double IntervalStats::MeanIntervalMs() const {
-  if (count_ < 2) return 0;
-  return std::chrono::duration<double, std::milli>(last_ - first_).count() / static_cast<double>(count_ - 1);
+  if (intervals_ == 0) return 0;
+  return std::chrono::duration<double, std::milli>(total_).count() / static_cast<double>(intervals_);
 }
 
 double IntervalStats::P99DeviationMs() const {
-  const std::uint64_t intervals = count_ > 0 ? count_ - 1 : 0;
+  const std::uint64_t intervals = intervals_;
   if (intervals == 0) return 0;
   // The smallest bin edge with at least 99% of the intervals at or below it.
   const std::uint64_t need = (intervals * 99 + 99) / 100;
@@ -41,6 +42,20 @@ double IntervalStats::P99DeviationMs() const {
     if (seen >= need) return (b + 1) * 0.01;
   }
   return kBins * 0.01;
+}
+
+bool LoopTimers::Timer1(LoopClock::time_point now, bool timer1_idle) {
+  if (!timer1_.Due(now)) return false;
+  if (timer1_idle) {
+    stats1_.Break();
+    return false;
+  }
+  stats1_.Fired(now);
+  return true;
+}
+
+LoopClock::time_point LoopTimers::NextWake(bool timer1_idle) const {
+  return timer1_idle ? timer2_.Deadline() : std::min(timer1_.Deadline(), timer2_.Deadline());
 }
 
 int WaitMs(LoopClock::time_point now, LoopClock::time_point deadline) {
