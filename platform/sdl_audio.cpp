@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <iterator>
+#include <mutex>
 #include <cstring>
 
 namespace qeb {
@@ -12,14 +15,39 @@ namespace {
 std::atomic<std::int64_t> g_last_start_latency_ns{-1};
 std::atomic<int> g_buffer_samples{0};
 
+// Drivers whose device thread is SDL's own loop, which calls back for every
+// buffer even while the device is paused. There the callback may sleep
+// through silence: the loop simply waits for it. Drivers that call back
+// from a sound server's thread (PipeWire, JACK) must never be held up, and
+// play silence as before.
+bool CallbackMaySleep(const char* driver) {
+  static constexpr const char* kOwnLoop[] = {"disk", "dummy", "pulseaudio", "alsa", "dsp", "sndio"};
+  if (!driver) return false;
+  return std::any_of(std::begin(kOwnLoop), std::end(kOwnLoop), [driver](const char* d) { return std::strcmp(d, driver) == 0; });
+}
+
 // One voice. The game thread hands over a stretch of samples; SDL's audio
 // thread copies it out buffer by buffer and plays silence once it is done.
 // The stretch is the only state the two threads share, and it is only
-// touched under the device lock.
+// touched under mutex_ (not the device's own lock, which SDL holds while
+// the callback sleeps).
+//
+// A device that is silent still wakes for every buffer, 86 times a second,
+// and pausing it does not stop that. So once silence has lasted a while the
+// callback waits for the next Play (or the close) instead of returning: the
+// device thread sleeps, the device runs dry of silence it would not have
+// sounded anyway, and the next sound goes out in the very next buffer.
 class SdlAudioOut : public AudioOut {
  public:
   ~SdlAudioOut() override {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for the callback
+    if (device_ != 0) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+      }
+      wake_.notify_one();
+      SDL_CloseAudioDevice(device_);  // waits for the callback
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -34,6 +62,7 @@ class SdlAudioOut : public AudioOut {
     // No changes allowed: SDL converts to whatever the hardware takes, so
     // the callback always fills exactly this format and buffer size.
     SDL_AudioSpec have{};
+    may_sleep_ = CallbackMaySleep(SDL_GetCurrentAudioDriver());
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
       error = SDL_GetError();
@@ -47,34 +76,44 @@ class SdlAudioOut : public AudioOut {
     if (rate != kRate || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING) return false;
     g_last_start_latency_ns.store(-1);
     const Uint64 now = SDL_GetPerformanceCounter();
-    SDL_LockAudioDevice(device_);
-    samples_ = samples;
-    count_ = count;
-    pos_ = 0;
-    requested_at_ = now;
-    SDL_UnlockAudioDevice(device_);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      samples_ = samples;
+      count_ = count;
+      pos_ = 0;
+      requested_at_ = now;
+    }
+    wake_.notify_one();
     return true;
   }
 
   void Stop() override {
-    SDL_LockAudioDevice(device_);
+    std::lock_guard<std::mutex> lock(mutex_);
     samples_ = nullptr;
     count_ = pos_ = 0;
-    SDL_UnlockAudioDevice(device_);
   }
 
  private:
   static constexpr int kRate = 22050;
+  // Silence after a sound before the callback sleeps: about 90 ms, so the
+  // device has played out everything queued before it runs dry.
+  static constexpr int kSilentBuffersBeforeSleep = 8;
 
   static void SDLCALL Callback(void* self, Uint8* stream, int len) {
     static_cast<SdlAudioOut*>(self)->Fill(reinterpret_cast<std::int16_t*>(stream),
                                           static_cast<std::size_t>(len) / sizeof(std::int16_t));
   }
 
+  bool Sounding() const { return samples_ && pos_ < count_; }
+
   void Fill(std::int16_t* out, std::size_t n) {
     g_buffer_samples.store(static_cast<int>(n), std::memory_order_relaxed);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (may_sleep_ && silent_buffers_ >= kSilentBuffersBeforeSleep) {
+      wake_.wait(lock, [this] { return closing_ || Sounding(); });
+    }
     std::size_t k = 0;
-    if (samples_ && pos_ < count_) {
+    if (Sounding()) {
       if (pos_ == 0) {
         const Uint64 ticks = SDL_GetPerformanceCounter() - requested_at_;
         g_last_start_latency_ns.store(
@@ -83,11 +122,19 @@ class SdlAudioOut : public AudioOut {
       k = std::min(n, count_ - pos_);
       std::memcpy(out, samples_ + pos_, k * sizeof(std::int16_t));
       pos_ += k;
+      silent_buffers_ = 0;
+    } else if (silent_buffers_ < kSilentBuffersBeforeSleep) {
+      ++silent_buffers_;
     }
     std::memset(out + k, 0, (n - k) * sizeof(std::int16_t));
   }
 
   SDL_AudioDeviceID device_ = 0;
+  bool may_sleep_ = false;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool closing_ = false;
+  int silent_buffers_ = 0;
   const std::int16_t* samples_ = nullptr;
   std::size_t count_ = 0;
   std::size_t pos_ = 0;
