@@ -66,6 +66,46 @@ TEST(ShellTimer, IntervalStatistics) {
   EXPECT_NEAR(s.P99DeviationMs(), 2.01, 1e-9);
 }
 
+// The loop's timers through an idle stretch: the title page from the start,
+// Enter at 1013 ms, then play.
+TEST(ShellLoopTimers, IdleTickSleepsUntilTimer2AndResumesInPhase) {
+  LoopTimers t(t0);
+  // Idle: the loop sleeps to Timer2's deadline, through 33 of Timer1's.
+  EXPECT_EQ(t.NextWake(true), t0 + milliseconds(1000));
+  EXPECT_FALSE(t.Timer1(t0 + milliseconds(1000), true));
+  EXPECT_TRUE(t.Timer2(t0 + milliseconds(1000)));
+  EXPECT_EQ(t.NextWake(true), t0 + milliseconds(2000));
+  // The key wakes the loop at 1013 ms; the deadline of 1020 ms has not
+  // come, those before it went by idle. Whether or not the loop looked
+  // at Timer1 before the key, the tick is not called at once.
+  for (bool looked_before_key : {false, true}) {
+    LoopTimers u(t0);
+    EXPECT_TRUE(u.Timer2(t0 + milliseconds(1000)));
+    if (looked_before_key) {
+      EXPECT_FALSE(u.Timer1(t0 + milliseconds(1000), true));
+    }
+    EXPECT_FALSE(u.Timer1(t0 + milliseconds(1013), true));  // the wake, before the key's handler
+    EXPECT_FALSE(u.Timer1(t0 + milliseconds(1013) + microseconds(200), false)) << looked_before_key;
+    EXPECT_EQ(u.NextWake(false), t0 + milliseconds(1020));
+    EXPECT_TRUE(u.Timer1(t0 + milliseconds(1020) + microseconds(300), false));
+    EXPECT_EQ(u.NextWake(false), t0 + milliseconds(1050));
+  }
+}
+
+TEST(ShellLoopTimers, Timer1FiguresSpanOnlyItsCalls) {
+  LoopTimers t(t0);
+  auto ms = [](int n) { return t0 + milliseconds(n); };
+  // Play for three ticks, a pause of a second and a half, three more.
+  for (int at : {30, 60, 90}) ASSERT_TRUE(t.Timer1(ms(at), false));
+  for (int at = 120; at <= 1590; at += 30) ASSERT_FALSE(t.Timer1(ms(at), true));
+  for (int at : {1620, 1650, 1680}) ASSERT_TRUE(t.Timer1(ms(at), false));
+  const IntervalStats& s = t.timer1_stats();
+  EXPECT_EQ(s.Count(), 6u);
+  EXPECT_EQ(s.Intervals(), 4u);
+  EXPECT_DOUBLE_EQ(s.MeanIntervalMs(), 30.0);
+  EXPECT_NEAR(s.P99DeviationMs(), 0.01, 1e-9);
+}
+
 TEST(ShellScale, LargestWholeFactorWithinFourFifthsOfTheHeight) {
   const struct {
     int usable_height, scale;

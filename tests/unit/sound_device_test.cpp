@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "app/form.h"
@@ -112,6 +113,36 @@ TEST_F(SoundDevice, GameOverRightAfterLifeLostLeavesOnlyTheGameOver) {
   EXPECT_TRUE(Silent(out, 0, *at)) << "nothing of sound 5 before sound 6";
   EXPECT_EQ(MatchLength(out, *at, Pcm(), from, to), to - from);
   EXPECT_TRUE(Silent(out, *at + (to - from), out.size()));
+}
+
+// A quiet device stops taking buffers, and the next sound goes out in the
+// first buffer after its request. Two bounces half a second apart: between
+// them the device wrote only the few buffers of silence it plays before it
+// sleeps, not half a second of it.
+TEST_F(SoundDevice, QuietDeviceSleepsAndTheNextSoundWakesIt) {
+  // The disk driver writes through a stdio buffer of 4 KiB; a device that
+  // kept running would write three times that in the 200 ms looked at.
+  auto bytes_written = [this] { return std::filesystem::file_size(out_file); };
+  player.Open();
+  Play(1);
+  Wait(300);
+  const auto asleep = bytes_written();
+  Wait(200);
+  EXPECT_LT(bytes_written() - asleep, 4096u) << "silence still written";
+  Play(1);
+  Wait(300);
+  player.Close();
+  const std::vector<std::int16_t> out = Output();
+  const auto [from, to] = Span(1);
+  const auto first = FindStretch(out, Pcm(), from, to);
+  ASSERT_TRUE(first.has_value());
+  const std::size_t end1 = *first + (to - from);
+  const auto second = FindStretch(std::vector<std::int16_t>(out.begin() + end1, out.end()), Pcm(), from, to);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_LE(*second, 9u * kSdlAudioBufferSamples) << "silence between the sounds";
+  EXPECT_EQ(MatchLength(out, end1 + *second, Pcm(), from, to), to - from);
+  EXPECT_TRUE(Silent(out, end1, end1 + *second));
+  EXPECT_TRUE(Silent(out, end1 + *second + (to - from), out.size()));
 }
 
 // Through the game: a board start, then S on the game page. The tune
