@@ -65,6 +65,15 @@ void TForm1::LoadScores() {
   // Nor is anything but a plain file read (a pipe or a device planted under
   // the name would stall or flood the start-up), and opening does not wait.
   FileHandle file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) {
+    // A plain file that is there but may not be opened so (read-only, or
+    // not ours) still holds somebody's best players. The game starts as
+    // without a file, but no save may replace that one: renaming over it
+    // would succeed where writing into it does not.
+    const int err = errno;
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISREG(link.st_mode)) ScoreFileUnread = err;
+  }
   struct stat st {};
   if (file.get() >= 0 && (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))) file.CloseNow();
   if (file.get() < 0) {
@@ -82,6 +91,9 @@ void TForm1::LoadScores() {
       const ssize_t got = ::read(file.get(), buf, sizeof buf);
       if (got < 0) {
         if (errno == EINTR) continue;
+        // The rest of start-up is skipped, and the table stays empty; the
+        // stored one must then survive the shutdown's save.
+        ScoreFileUnread = errno;
         throw EInOutError("Cannot read " + path + ": " + SystemErrorText(errno));
       }
       if (got == 0) break;
@@ -118,6 +130,15 @@ void TForm1::LoadScores() {
 
 void TForm1::SaveScores() {
   const std::string path = ScoreFilePath(WinDir);
+
+  // What is in memory did not come from the stored file, which could not be
+  // read: writing it would put an empty or partial table in place of the
+  // stored best players. Refused before anything is drawn or created, as a
+  // file that cannot be created for writing is.
+  if (ScoreFileUnread != 0) {
+    throw EInOutError("Cannot write " + path + ", which could not be read: " +
+                      SystemErrorText(ScoreFileUnread));
+  }
 
   // The table is never written over in place: the bytes go to a new file
   // in the same folder, made by us alone (exclusive creation, owner-only,

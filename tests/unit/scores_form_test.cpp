@@ -1,12 +1,18 @@
 // LoadScores at start-up and SaveScores, on the headless form.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -277,6 +283,121 @@ TEST_F(ScoreFormTest, FailedSaveLeavesTheOldFileWholeAndNoPartialFile) {
     EXPECT_EQ(got.Count, 4);
     EXPECT_EQ(got.Names[4], table_before[4]);
   }
+}
+
+// Start-up and shutdown of a form in dir, run in a child process so that
+// prepare may change who the program runs as or what it sees in the folder;
+// between runs after start-up, before the window closes. Gives the lines
+// the child's platform recorded, or why the run cannot be made here.
+struct ChildRun {
+  std::string skipped;
+  std::vector<std::string> lines;
+};
+
+ChildRun StartAndCloseInChild(const std::string& dir, const std::function<std::string()>& prepare,
+                              const std::function<void()>& between = [] {}) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {"no pipe", {}};
+  const pid_t pid = ::fork();
+  if (pid < 0) return {"no fork", {}};
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string out;
+    const std::string why = prepare();
+    if (!why.empty()) {
+      out = "SKIP " + why;
+    } else {
+      HeadlessPlatform p(dir);
+      {
+        TForm1 form(p);
+        between();
+        form.Close();
+      }
+      for (const std::string& line : p.lines) out += line + "\n";
+    }
+    for (std::size_t done = 0; done < out.size();) {
+      const ssize_t put = ::write(fds[1], out.data() + done, out.size() - done);
+      if (put <= 0) ::_exit(1);
+      done += static_cast<std::size_t>(put);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string got;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  if (got.rfind("SKIP ", 0) == 0) return {got.substr(5), {}};
+  ChildRun run;
+  for (std::size_t at = 0, nl; (nl = got.find('\n', at)) != std::string::npos; at = nl + 1) {
+    run.lines.push_back(got.substr(at, nl - at));
+  }
+  return run;
+}
+
+// A stored file that start-up could not read holds best players the game
+// never saw; the shutdown must not put its own empty table in their place.
+TEST(ScoreFileNotRead, ReadOnlyFileIsNotReplacedBySaves) {
+  test::TempDir dir;
+  const std::string path = dir / "qtolv_e.dat";
+  const Bytes theirs = EncodeScoreFile(ThreePlayers(), kHeader);
+  WriteBytes(path, theirs);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+  const ChildRun run = StartAndCloseInChild(dir.path(), [&]() -> std::string {
+    // Root may open any file for writing; an ordinary user may not.
+    if (::geteuid() == 0) {
+      if (::chown(dir.path().c_str(), 65534, 65534) != 0 || ::setgroups(0, nullptr) != 0 ||
+          ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+        return std::string("cannot become another user: ") + std::strerror(errno);
+      }
+    }
+    return "";
+  });
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+
+  // Start-up goes on as without a file and says nothing; the save at
+  // shutdown is refused with the reason, and the window still closes.
+  ASSERT_EQ(run.lines.size(), 2u) << ::testing::PrintToString(run.lines);
+  EXPECT_EQ(run.lines[0], "message Cannot write " + path + ", which could not be read: Permission denied");
+  EXPECT_EQ(run.lines[1], "closed");
+  EXPECT_EQ(ReadBytes(path), theirs);
+}
+
+TEST(ScoreFileNotRead, FileWhoseReadFailsIsNotReplacedAtShutdown) {
+  test::TempDir dir;
+  const std::string path = dir / "qtolv_e.dat";
+  const Bytes theirs = EncodeScoreFile(ThreePlayers(), kHeader);
+  WriteBytes(path, theirs);
+
+  // A plain file whose every read fails stands over the stored one while
+  // the game starts (a process's own memory file, read from address 0), and
+  // is taken away before the shutdown's save.
+  const ChildRun run = StartAndCloseInChild(
+      dir.path(),
+      [&]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("/proc/self/mem", path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+          return std::string("cannot mount over the score file: ") + std::strerror(errno);
+        }
+        return "";
+      },
+      [&] { ::umount2(path.c_str(), MNT_DETACH); });
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+
+  ASSERT_EQ(run.lines.size(), 3u) << ::testing::PrintToString(run.lines);
+  EXPECT_EQ(run.lines[0], "message Cannot read " + path + ": Input/output error");
+  EXPECT_EQ(run.lines[1], "message Cannot write " + path + ", which could not be read: Input/output error");
+  EXPECT_EQ(run.lines[2], "closed");
+  EXPECT_EQ(ReadBytes(path), theirs);
 }
 
 }  // namespace
