@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form.h"
@@ -52,6 +53,19 @@ class FileHandle {
 
  private:
   int fd_;
+};
+
+// Runs its action on every path out of a scope, exceptions included.
+template <class Action>
+class Finally {
+ public:
+  explicit Finally(Action action) : action_(std::move(action)) {}
+  ~Finally() { action_(); }
+  Finally(const Finally&) = delete;
+  Finally& operator=(const Finally&) = delete;
+
+ private:
+  Action action_;
 };
 
 }  // namespace
@@ -140,6 +154,20 @@ void TForm1::SaveScores() {
                       SystemErrorText(ScoreFileUnread));
   }
 
+  // The file is replaced by renaming a new one over it, and a rename goes
+  // through where writing into the file itself would not: over a folder of
+  // that name, or over a plain file that is read-only or not ours. Those
+  // saves fail here, as a file that cannot be created for writing does,
+  // before anything is drawn.
+  struct stat there {};
+  if (::lstat(path.c_str(), &there) == 0) {
+    if (S_ISDIR(there.st_mode)) throw EInOutError("Cannot write " + path + ": " + SystemErrorText(EISDIR));
+    if (S_ISREG(there.st_mode)) {
+      const FileHandle old(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      if (old.get() < 0) throw EInOutError("Cannot write " + path + ": " + SystemErrorText(errno));
+    }
+  }
+
   // The table is never written over in place: the bytes go to a new file
   // in the same folder, made by us alone (exclusive creation, owner-only,
   // never through a link), are flushed to the disk and then renamed over
@@ -150,10 +178,11 @@ void TForm1::SaveScores() {
   if (file.get() < 0) {
     throw EInOutError("Cannot write " + path + ": " + SystemErrorText(errno));
   }
-  auto fail = [&](int err) {
-    ::unlink(temp.c_str());
-    return EInOutError("Cannot write " + path + ": " + SystemErrorText(err));
-  };
+  bool renamed = false;
+  const Finally drop_temp([&] {
+    if (!renamed) ::unlink(temp.c_str());
+  });
+  auto fail = [&](int err) { return EInOutError("Cannot write " + path + ": " + SystemErrorText(err)); };
 
   ScoreHeader header;
   for (auto& b : header) b = static_cast<std::uint8_t>(RandomBelow(250));
@@ -171,6 +200,7 @@ void TForm1::SaveScores() {
   if (::fsync(file.get()) != 0) throw fail(errno);
   if (file.CloseNow() != 0) throw fail(errno);
   if (::rename(temp.c_str(), path.c_str()) != 0) throw fail(errno);
+  renamed = true;
 
   // The rename itself reaches the disk with the folder's next flush; ask
   // for it now, but a folder that cannot be flushed does not undo a save

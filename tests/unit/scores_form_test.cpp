@@ -210,7 +210,11 @@ TEST_F(ScoreFormTest, FolderInPlaceOfTheFileCountsAsNoneAndItsSaveIsReported) {
   Create();
   EXPECT_TRUE(f().SoundOn);
   EXPECT_TRUE(platform->lines.empty());
+  // The save fails as a file that cannot be created does, before its six
+  // draws: the generator is where it was.
+  const std::uint32_t seed = f().Random.Seed;
   f().Close();
+  EXPECT_EQ(f().Random.Seed, seed);
   ASSERT_EQ(platform->lines.size(), 2u);
   EXPECT_NE(platform->lines[0].find("Is a directory"), std::string::npos) << platform->lines[0];
   EXPECT_EQ(platform->lines[1], "closed");
@@ -342,35 +346,55 @@ ChildRun StartAndCloseInChild(const std::string& dir, const std::function<std::s
   return run;
 }
 
-// A stored file that start-up could not read holds best players the game
-// never saw; the shutdown must not put its own empty table in their place.
+// Replacing the file by a rename must not succeed where writing into it
+// would fail: a read-only file keeps its best players, whether it was
+// read-only at start-up (and so read as no file) or became so later.
 TEST(ScoreFileNotRead, ReadOnlyFileIsNotReplacedBySaves) {
-  test::TempDir dir;
-  const std::string path = dir / "qtolv_e.dat";
-  const Bytes theirs = EncodeScoreFile(ThreePlayers(), kHeader);
-  WriteBytes(path, theirs);
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-
-  const ChildRun run = StartAndCloseInChild(dir.path(), [&]() -> std::string {
-    // Root may open any file for writing; an ordinary user may not.
-    if (::geteuid() == 0) {
-      if (::chown(dir.path().c_str(), 65534, 65534) != 0 || ::setgroups(0, nullptr) != 0 ||
-          ::setgid(65534) != 0 || ::setuid(65534) != 0) {
-        return std::string("cannot become another user: ") + std::strerror(errno);
-      }
+  struct Case {
+    const char* what;
+    bool before_start;
+    std::vector<std::string> lines;  // after the first, which names the file
+  };
+  const Case cases[] = {
+      {"read-only at start-up", true, {", which could not be read: Permission denied", "closed"}},
+      {"made read-only while running", false, {": Permission denied", "closed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const std::string path = dir / "qtolv_e.dat";
+    const Bytes theirs = EncodeScoreFile(ThreePlayers(), kHeader);
+    WriteBytes(path, theirs);
+    if (c.before_start) {
+      ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     }
-    return "";
-  });
-  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
 
-  // Start-up goes on as without a file and says nothing; the save at
-  // shutdown is refused with the reason, and the window still closes.
-  ASSERT_EQ(run.lines.size(), 2u) << ::testing::PrintToString(run.lines);
-  EXPECT_EQ(run.lines[0], "message Cannot write " + path + ", which could not be read: Permission denied");
-  EXPECT_EQ(run.lines[1], "closed");
-  EXPECT_EQ(ReadBytes(path), theirs);
+    const ChildRun run = StartAndCloseInChild(
+        dir.path(),
+        [&]() -> std::string {
+          // Root may open any file for writing; an ordinary user may not.
+          if (::geteuid() == 0) {
+            if (::chown(dir.path().c_str(), 65534, 65534) != 0 || ::chown(path.c_str(), 65534, 65534) != 0 ||
+                ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+              return std::string("cannot become another user: ") + std::strerror(errno);
+            }
+          }
+          return "";
+        },
+        [&] { ::chmod(path.c_str(), 0444); });
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+
+    // Start-up says nothing; the save at shutdown is refused with the
+    // reason, and the window still closes.
+    ASSERT_EQ(run.lines.size(), 2u) << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(run.lines[0], "message Cannot write " + path + c.lines[0]);
+    EXPECT_EQ(run.lines[1], c.lines[1]);
+    EXPECT_EQ(ReadBytes(path), theirs);
+  }
 }
 
+// A stored file that start-up could not read holds best players the game
+// never saw; the shutdown must not put its own empty table in their place.
 TEST(ScoreFileNotRead, FileWhoseReadFailsIsNotReplacedAtShutdown) {
   test::TempDir dir;
   const std::string path = dir / "qtolv_e.dat";
