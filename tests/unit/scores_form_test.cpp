@@ -348,16 +348,21 @@ ChildRun StartAndCloseInChild(const std::string& dir, const std::function<std::s
 
 // Replacing the file by a rename must not succeed where writing into it
 // would fail: a read-only file keeps its best players, whether it was
-// read-only at start-up (and so read as no file) or became so later.
-TEST(ScoreFileNotRead, ReadOnlyFileIsNotReplacedBySaves) {
+// read-only at start-up (and so read as no file) or became so later; and a
+// folder that became read-only keeps the old file whole and no new one.
+// Run as an ordinary user, since root passes permission bits.
+TEST(ScoreFileNotRead, ReadOnlyFileOrFolderKeepsTheStoredFile) {
+  enum What { kFile, kFolder };
   struct Case {
     const char* what;
+    What read_only;
     bool before_start;
-    std::vector<std::string> lines;  // after the first, which names the file
+    const char* error;  // after the file's name
   };
   const Case cases[] = {
-      {"read-only at start-up", true, {", which could not be read: Permission denied", "closed"}},
-      {"made read-only while running", false, {": Permission denied", "closed"}},
+      {"file read-only at start-up", kFile, true, ", which could not be read: Permission denied"},
+      {"file made read-only while running", kFile, false, ": Permission denied"},
+      {"folder made read-only while running", kFolder, false, ": Permission denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -365,14 +370,12 @@ TEST(ScoreFileNotRead, ReadOnlyFileIsNotReplacedBySaves) {
     const std::string path = dir / "qtolv_e.dat";
     const Bytes theirs = EncodeScoreFile(ThreePlayers(), kHeader);
     WriteBytes(path, theirs);
-    if (c.before_start) {
-      ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    }
+    auto make_read_only = [&] { ::chmod(c.read_only == kFile ? path.c_str() : dir.path().c_str(), 0555); };
+    if (c.before_start) make_read_only();
 
     const ChildRun run = StartAndCloseInChild(
         dir.path(),
         [&]() -> std::string {
-          // Root may open any file for writing; an ordinary user may not.
           if (::geteuid() == 0) {
             if (::chown(dir.path().c_str(), 65534, 65534) != 0 || ::chown(path.c_str(), 65534, 65534) != 0 ||
                 ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
@@ -381,15 +384,16 @@ TEST(ScoreFileNotRead, ReadOnlyFileIsNotReplacedBySaves) {
           }
           return "";
         },
-        [&] { ::chmod(path.c_str(), 0444); });
+        [&] {
+          if (!c.before_start) make_read_only();
+        });
     if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
 
     // Start-up says nothing; the save at shutdown is refused with the
     // reason, and the window still closes.
-    ASSERT_EQ(run.lines.size(), 2u) << ::testing::PrintToString(run.lines);
-    EXPECT_EQ(run.lines[0], "message Cannot write " + path + c.lines[0]);
-    EXPECT_EQ(run.lines[1], c.lines[1]);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"message Cannot write " + path + c.error, "closed"}));
     EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"Temp", "qtolv_e.dat"}));
   }
 }
 
