@@ -404,6 +404,3 @@ TEST_F(Rules, TickDoesNothingWhenPlayIsSuspended) {
 }  // namespace
 }  // namespace qeb::test
 
-// Fontconfig keeps its configuration for the life of the process; the leak
-// checker would count it against every test that draws text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
