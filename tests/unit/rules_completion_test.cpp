@@ -181,6 +181,31 @@ TEST_F(Completion, BossDeflectionTurnsTheBallOnAZero) {
   EXPECT_EQ(SoundLines(), (std::vector<std::string>{"sound 1"}));
 }
 
+// The deflection test comes before the brick scan: in a tick that does both,
+// the turn takes the first number and the target's points the second.
+// Cell (4, 5) spans x 62..81, y 43..52; the ball comes at it from inside the
+// boss's walls while it is high enough to be thrown sideways.
+TEST_F(Completion, DeflectionDrawsBeforeTheTargetHitInTheSameTick) {
+  for (std::uint32_t seed : {0u, 5u, 77u, 1234567u}) {
+    SCOPED_TRACE(seed);
+    f().EnterBossRound();
+    f().Random.Seed = seed;
+    TRandom oracle = f().Random;
+    const bool turn = oracle.Below(7) == 0;
+    const int points = static_cast<int>(oracle.Below(300)) + 1111;
+    ASSERT_EQ(Cell(4, 5), 70);
+    f().Score = 0;
+    Ball(84, 44, dirLeft, dirDown);  // moves to (79, 49)
+    f().Timer1Timer();
+    EXPECT_EQ(Cell(4, 5), 72);
+    EXPECT_EQ(f().Score, points);
+    EXPECT_EQ(f().Random.Seed, oracle.Seed) << "two numbers, no more";
+    // A turn first sends it right; the side hit then turns it again.
+    EXPECT_EQ(f().BallDirX, turn ? dirLeft : dirRight);
+    EXPECT_EQ(f().BallDirY, dirDown);
+  }
+}
+
 TEST_F(Completion, BossRoundNudgesTheBallRightOnEachPaddleBounce) {
   struct Case {
     bool boss;

@@ -17,6 +17,7 @@ TEST_F(Lives, ThreeMissedBallsEndTheGame) {
     EXPECT_EQ(f().Board.Lives, 3 - loss);
     EXPECT_EQ(f().BallY, 200) << "the ball bounces off the bottom edge";
     EXPECT_EQ(f().BallDirY, dirUp);
+    EXPECT_TRUE(PanelIsCurrent()) << "the panel shows the lives left";
   }
   EXPECT_EQ(sounds, (std::vector<std::vector<std::string>>{{"sound 5"}, {"sound 5"}, {"sound 5", "sound 6"}}));
   EXPECT_TRUE(f().Waiting);
@@ -84,6 +85,26 @@ TEST_F(Lives, LoseLifeCapsuleWithTheLastLifeEndsTheGameWhereTheBallIs) {
   EXPECT_EQ(f().BallY, 105);
   EXPECT_EQ(SoundLines(), (std::vector<std::string>{"sound 5", "sound 6"}));
   EXPECT_FALSE(f().Capsules[2].Active);
+}
+
+// Unlike a loss at the bottom edge, a loss in the capsule pass lets the rest
+// of the pass and the frame run even when the name box has opened.
+TEST_F(Lives, NameBoxOpenedByACapsuleStillLetsThePassAndTheFrameRun) {
+  f().Board.Lives = 1;
+  f().Score = 500;
+  f().PaddleX = 100;
+  f().NetSeconds = 0;
+  f().Capsules[1] = {6, 187, 6, true};  // the last life
+  f().Capsules[2] = {6, 187, 3, true};  // points, caught after it
+  Ball(20, 100, dirRight, dirDown);
+  const int presents = platform->presents;
+  f().Timer1Timer();
+  EXPECT_TRUE(f().NameEntry);
+  EXPECT_EQ(f().Board.Lives, 0);
+  EXPECT_FALSE(f().Capsules[2].Active);
+  EXPECT_EQ(f().Score, 500 + 4 * 1 + 50);
+  EXPECT_EQ(platform->presents, presents + 2) << "the name box at once, then the frame";
+  EXPECT_EQ(f().Pad.Picture.Pixel(29, 109), 0xC0C0C0u) << "the ball drawn at its new place";
 }
 
 TEST_F(Lives, ExtraLifeCaughtInTheTickThatEndedTheGameResumesPlay) {
