@@ -42,7 +42,15 @@ TEST_F(Lives, QualifyingScoreOpensTheNameBoxAndEndsTheTick) {
   EXPECT_EQ(f().Board.Lives, 0);
   EXPECT_TRUE(f().NameEntry);
   EXPECT_TRUE(f().TypedName.empty());
-  EXPECT_TRUE(PadShowsAtlas({224, 203, 351, 223}, 50, 140)) << "the top of the name box";
+  // The box with its cursor, "_" in white bold letters on the input field.
+  TImage want(224, 209);
+  want.Canvas.CopyRect({50, 140, 177, 183}, f().Pic.Picture, {224, 203, 351, 246});
+  want.Canvas.Font = f().Pad.Canvas.Font;
+  want.Canvas.Font.Color = clWhite;
+  want.Canvas.Brush.SetStyle(TBrushStyle::bsClear);
+  want.Canvas.TextOut(62, 163, "_");
+  for (int y = 140; y < 183; ++y)
+    for (int x = 50; x < 177; ++x) ASSERT_EQ(f().Pad.Picture.Pixel(x, y), want.Picture.Pixel(x, y)) << x << "," << y;
   EXPECT_EQ(platform->presents, presents + 1) << "shown at once, and no frame after it";
   EXPECT_EQ(SoundLines(), (std::vector<std::string>{"sound 5", "sound 6"}));
 }
