@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -175,6 +176,12 @@ const GameFont::Glyph& GameFont::GlyphFor(unsigned char ch, bool bold) const {
   int minx, maxx, miny, maxy, advance;
   if (TTF_GlyphMetrics32(face, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
     g.advance = advance;
+    // A single letter is rendered with its ascent line at the top and its
+    // pen at the left edge, unless it pokes out of them: then the picture
+    // grows that way and everything in it moves by as much. Undo that
+    // move, so the letter lands where it would within a line of text.
+    g.left = -std::max(0, -minx);
+    g.top = -std::max(0, maxy - TTF_FontAscent(face));
   }
   SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = (ch > 32 && cp >= 32) ? TTF_RenderGlyph32_Solid(face, cp, white) : nullptr;
@@ -200,7 +207,8 @@ void GameFont::Draw(Bitmap& target, int x, int y, const std::string& text, TColo
     const Glyph& g = GlyphFor(ch, bold);
     for (int gy = 0; gy < g.height; ++gy) {
       for (int gx = 0; gx < g.width; ++gx) {
-        if (g.mask[static_cast<std::size_t>(gy) * g.width + gx]) target.SetPixel(pen + gx, y + gy, color);
+        if (g.mask[static_cast<std::size_t>(gy) * g.width + gx])
+          target.SetPixel(pen + g.left + gx, y + g.top + gy, color);
       }
     }
     pen += g.advance;

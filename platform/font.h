@@ -41,6 +41,11 @@ class GameFont {
     int width = 0;
     int height = 0;
     int advance = 0;
+    // Where the rendered picture's top-left lies against the pen position
+    // on the ascent line; negative for a letter that reaches left of its
+    // pen or rises above the ascent line.
+    int left = 0;
+    int top = 0;
     std::vector<unsigned char> mask;  // 1 where the glyph sets a pixel
   };
   const Glyph& GlyphFor(unsigned char ch, bool bold) const;

@@ -44,6 +44,7 @@ void EventRouter::Handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: form_.Close(); break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
           if (hooks_.redraw) hooks_.redraw();
           break;
         case SDL_WINDOWEVENT_LEAVE:

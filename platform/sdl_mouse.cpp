@@ -8,15 +8,11 @@ namespace {
 constexpr int kLeftButton = 1;  // SDL_BUTTON_LEFT
 }
 
-TPoint ToClient(int x, int y, int window_width, int window_height) {
-  auto scale = [](int v, int size, int client) {
-    if (size <= 0) return v;
-    // Floor division, so a pointer just left of or above the window does
-    // not land on pixel 0.
-    const long long n = static_cast<long long>(v) * client;
-    return static_cast<int>(n >= 0 ? n / size : (n - size + 1) / size);
-  };
-  return {scale(x, window_width, kClientWidth), scale(y, window_height, kClientHeight)};
+TPoint ToClient(int x, int y, Placement p) {
+  // Floor division, so a pointer just left of or above the picture does
+  // not land on its pixel 0.
+  auto floor_div = [](int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); };
+  return {floor_div(x - p.left, p.scale), floor_div(y - p.top, p.scale)};
 }
 
 TSensorLabel& LabelPointer::Label(int n) const {

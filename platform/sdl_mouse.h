@@ -1,6 +1,7 @@
 #pragma once
 // The mouse over the title page: which hover label is under the pointer,
 // and the presses and clicks that reach the labels' handlers.
+#include "platform/sdl_frame.h"
 #include "render/canvas.h"
 
 namespace qeb {
@@ -8,9 +9,9 @@ namespace qeb {
 class TForm1;
 struct TSensorLabel;
 
-// A point of the window (in its own pixels, w x h of them) in the client
-// area's pixels.
-TPoint ToClient(int x, int y, int window_width, int window_height);
+// A point of the window (in its own pixels) in the client area's pixels,
+// the client area drawn at placement p.
+TPoint ToClient(int x, int y, Placement p);
 
 class LabelPointer {
  public:

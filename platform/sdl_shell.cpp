@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/form.h"
 #include "assets/embedded.h"
@@ -16,6 +17,7 @@
 #include "platform/font.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_events.h"
+#include "platform/sdl_frame.h"
 #include "platform/sdl_mouse.h"
 #include "platform/sdl_timer.h"
 #include "render/png.h"
@@ -42,12 +44,14 @@ bool StatsWanted() {
   return v && std::strcmp(v, "1") == 0;
 }
 
-// The window, its renderer and what is on the screen.
+// The window and what is on it. The picture is scaled by the program
+// itself straight into the window's pixels, and only the parts that
+// changed are scaled and handed to the display: during play that is the
+// ball, the paddle and what they touched, a few thousand pixels a frame
+// instead of the whole window.
 class Screen {
  public:
   ~Screen() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (hand_) SDL_FreeCursor(hand_);
     if (arrow_) SDL_FreeCursor(arrow_);
@@ -57,16 +61,11 @@ class Screen {
   bool Create(std::string& error) {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable.h = 0;
-    scale_ = ClientScale(usable.h);
+    const int scale = ClientScale(usable.h);
     window_ = SDL_CreateWindow(kMessageTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kClientWidth * scale_, kClientHeight * scale_, SDL_WINDOW_HIDDEN);
+                               kClientWidth * scale, kClientHeight * scale, SDL_WINDOW_HIDDEN);
     if (!window_) return Fail(error);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return Fail(error);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 kClientWidth, kClientHeight);
-    if (!texture_) return Fail(error);
+    if (!Surface()) return Fail(error);
     SetIcon();
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -75,33 +74,31 @@ class Screen {
 
   SDL_Window* window() const { return window_; }
   bool shown() const { return shown_; }
-  int scale() const { return scale_; }
 
   void Show() {
     SDL_ShowWindow(window_);
     shown_ = true;
   }
 
-  // Composes the client area and puts it on the screen when it differs
-  // from what is there: an idle page costs a comparison, not a present.
+  // Composes the client area and puts what changed on the screen: an idle
+  // page costs a comparison, not a present.
   void Present(const TForm1& form) {
     if (!shown_) return;
     ComposeClientArea(form, next_);
-    if (have_frame_ && next_.Pixels() == on_screen_.Pixels()) return;
-    SDL_UpdateTexture(texture_, nullptr, next_.Pixels().data(), kClientWidth * 4);
+    SDL_Surface* surface = Surface();
+    if (!surface) return;
+    std::vector<TRect> rects = ChangedRects(on_screen_, next_);
+    if (rects.empty()) return;
     std::swap(next_, on_screen_);
-    have_frame_ = true;
-    Redraw();
+    Draw(surface, rects);
   }
 
-  // Puts the last frame up again (the window was uncovered).
+  // Puts the last frame up again (the window was uncovered, or the
+  // display gave it new pixels).
   void Redraw() {
-    if (!have_frame_) return;
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    ++presents_;
-    if (first_frame_ == LoopClock::time_point{}) first_frame_ = LoopClock::now();
+    SDL_Surface* surface = Surface();
+    if (!surface || on_screen_.Width() == 0) return;
+    Draw(surface, {{0, 0, kClientWidth, kClientHeight}});
   }
 
   void SetCaption(const std::string& caption_cp1252) {
@@ -117,11 +114,7 @@ class Screen {
     if (SDL_Cursor* c = hand ? hand_ : arrow_) SDL_SetCursor(c);
   }
 
-  TPoint ClientPoint(int x, int y) const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return ToClient(x, y, w, h);
-  }
+  TPoint ClientPoint(int x, int y) const { return ToClient(x, y, placement_); }
 
   LoopClock::time_point first_frame() const { return first_frame_; }
   long presents() const { return presents_; }
@@ -130,6 +123,53 @@ class Screen {
   bool Fail(std::string& error) {
     error = SDL_GetError();
     return false;
+  }
+
+  // The window's pixels; SDL makes them anew when the window's size changed.
+  SDL_Surface* Surface() {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s) return nullptr;
+    if (s != surface_ || s->w != surface_w_ || s->h != surface_h_) {
+      surface_ = s;
+      surface_w_ = s->w;
+      surface_h_ = s->h;
+      placement_ = PlaceClient(s->w, s->h);
+      SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+      if (on_screen_.Width() != 0) stale_ = true;
+    }
+    return s;
+  }
+
+  void Draw(SDL_Surface* s, std::vector<TRect> rects) {
+    if (stale_) {
+      stale_ = false;
+      rects = {{0, 0, kClientWidth, kClientHeight}};
+    }
+    const Placement p = placement_;
+    std::vector<SDL_Rect> out;
+    out.reserve(rects.size());
+    const bool direct = s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (const TRect& r : rects) {
+      SDL_Rect d{p.left + r.Left * p.scale, p.top + r.Top * p.scale, r.Width() * p.scale, r.Height() * p.scale};
+      if (direct) {
+        ScaleInto(on_screen_, r, p, static_cast<std::uint32_t*>(s->pixels), s->pitch);
+      } else {
+        // Any other pixel format: SDL converts while it scales.
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(on_screen_.Pixels().data(), kClientWidth, kClientHeight,
+                                                              32, kClientWidth * 4, SDL_PIXELFORMAT_RGB888);
+        if (src) {
+          SDL_Rect from{r.Left, r.Top, r.Width(), r.Height()};
+          SDL_BlitScaled(src, &from, s, &d);
+          SDL_FreeSurface(src);
+        }
+      }
+      out.push_back(d);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_UpdateWindowSurfaceRects(window_, out.data(), static_cast<int>(out.size()));
+    ++presents_;
+    if (first_frame_ == LoopClock::time_point{}) first_frame_ = LoopClock::now();
   }
 
   void SetIcon() {
@@ -147,14 +187,14 @@ class Screen {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  int surface_w_ = 0, surface_h_ = 0;
+  Placement placement_;
+  bool stale_ = false;  // the window's pixels were made anew
   SDL_Cursor* hand_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   bool hand_shown_ = false;
-  int scale_ = 1;
   bool shown_ = false;
-  bool have_frame_ = false;
   Bitmap next_, on_screen_;
   std::string caption_ = "\x01";  // no caption set yet
   LoopClock::time_point first_frame_{};
@@ -317,14 +357,6 @@ int RunSdlShell(int, char**) {
   setenv("SDL_VIDEO_X11_WMCLASS", kAppName, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppName, 0);
   SDL_SetHint(SDL_HINT_APP_NAME, kAppName);
-  // Square, sharp pixels at every scale.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // A 224 x 259 picture needs no graphics card: drawing it in software
-  // and handing it to the display spares the start-up the setting up of
-  // OpenGL (about 100 ms with a software OpenGL) and the idle game its
-  // threads. The environment's SDL_RENDER_DRIVER still wins.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The game never needs the screen saver kept away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
@@ -339,8 +371,14 @@ int RunSdlShell(int, char**) {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", kAppName, why.c_str());
     return 1;
   }
+  // A 224 x 259 picture needs no graphics card: X11 takes the window's
+  // pixels as they are, which spares the start-up the setting up of OpenGL
+  // (about 100 ms with a software OpenGL) and the running game its threads.
+  // Other displays may need SDL's OpenGL path for a window's pixels.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   g_start.video = LoopClock::now();
-  int status = 0;
   {
     try {
       GameFont::Get();
@@ -358,6 +396,8 @@ int RunSdlShell(int, char**) {
       return 1;
     }
     g_start.window = LoopClock::now();
+    // Typed characters, for a best player's name.
+    SDL_StartTextInput();
     SdlPlatform platform(screen);
     TForm1 form(platform);
     platform.Attach(&form);
@@ -375,7 +415,7 @@ int RunSdlShell(int, char**) {
     platform.Attach(nullptr);
   }
   SDL_Quit();
-  return status;
+  return 0;
 }
 
 }  // namespace qeb

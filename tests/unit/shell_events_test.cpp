@@ -20,7 +20,7 @@ class ShellEvents : public test::FormFixture {
         f(), *pointer,
         EventRouter::Hooks{.after_handler = [this](bool) { ++handlers; },
                            .redraw = [this] { ++redraws; },
-                           .to_client = [](int x, int y) { return ToClient(x, y, 672, 777); }});
+                           .to_client = [](int x, int y) { return ToClient(x, y, Placement{3, 0, 0}); }});
   }
 
   void Key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc) {

@@ -29,14 +29,18 @@ class ShellMouse : public test::FormFixture {
 
 TEST(ShellMouseMapping, WindowPixelsToClientPixels) {
   const struct {
-    int x, y, w, h;
+    int x, y;
+    Placement p;
     TPoint client;
   } cases[] = {
-      {0, 0, 672, 777, {0, 0}},     {2, 2, 672, 777, {0, 0}},       {3, 3, 672, 777, {1, 1}},
-      {671, 776, 672, 777, {223, 258}}, {100, 200, 224, 259, {100, 200}}, {-1, -1, 672, 777, {-1, -1}},
+      {0, 0, {3, 0, 0}, {0, 0}},         {2, 2, {3, 0, 0}, {0, 0}},
+      {3, 3, {3, 0, 0}, {1, 1}},         {671, 776, {3, 0, 0}, {223, 258}},
+      {100, 200, {1, 0, 0}, {100, 200}}, {-1, -1, {3, 0, 0}, {-1, -1}},
+      // A window made larger than asked: the picture sits in its middle.
+      {10, 20, {2, 10, 20}, {0, 0}},     {9, 19, {2, 10, 20}, {-1, -1}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ToClient(c.x, c.y, c.w, c.h), c.client) << c.x << "," << c.y << " in " << c.w << "x" << c.h;
+    EXPECT_EQ(ToClient(c.x, c.y, c.p), c.client) << c.x << "," << c.y;
   }
 }
 

@@ -86,6 +86,20 @@ stop_game() {  # stop_game SIGNAL; sets stop_status
 
 shot() { import -window root "$work/$1.png"; }
 
+# Takes screenshot SHOT until PREDICATE... holds for it or SECONDS have
+# passed: the game answers within a frame, but a loaded machine may be slow
+# to show it. The checks that follow look at the last screenshot.
+settle() {  # settle SHOT SECONDS PREDICATE...
+  local name=$1 deadline=$((SECONDS + $2))
+  shift 2
+  while :; do
+    shot "$name"
+    "$@" >/dev/null 2>&1 && return 0
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
 # The colour (RRGGBB) of client pixel (x, y) in a screenshot: the middle of
 # the square that pixel is drawn as.
 pixel() {  # pixel SHOT X Y
@@ -161,13 +175,25 @@ check "the temporary sound file is gone after that shutdown too" test ! -e "$wor
 
 # ------------------------------------------------ first start: no files yet
 start_game "$work/audio1.raw"
-shot title
+title_drawn() { [ "$(count_colour "$1" 50 60 110 73 FF0000)" -gt 0 ]; }
+settle title 5 title_drawn title
 
 whole_multiple() { [ "$scale" -ge 1 ] && [ "$win_w" -eq $((224 * scale)) ] && [ "$win_h" -eq $((259 * scale)) ]; }
 check "window is a whole multiple of 224 x 259 (${win_w} x ${win_h}, scale $scale)" whole_multiple
 # 80% of 1024 lines fits 3 x 259 and not 4 x 259.
 check "scale chosen for a 1024-line display is 3" [ "$scale" -eq 3 ]
 check "window caption is the game's" [ "$(xdotool getwindowname "$wid")" = "QEB-Tolvan 1.41" ]
+centred() { [ "$win_x" -eq $(((1280 - win_w) / 2)) ] && [ "$win_y" -eq $(((1024 - win_h) / 2)) ]; }
+check "window centred on the display (at $win_x, $win_y)" centred
+# Not resizable, so no maximising either: the window manager is told that
+# its smallest and largest size are both the one it has.
+fixed_size() {
+  local hints
+  hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+  grep -q "minimum size: $win_w by $win_h" <<<"$hints" && grep -q "maximum size: $win_w by $win_h" <<<"$hints"
+}
+check "window has a fixed size" fixed_size
+check "window carries the program's icon" bash -c "xprop -id $wid _NET_WM_ICON | head -c 200 | grep -q 'Icon (32 x 32)'"
 
 # The logo band is the atlas's title logo, pixel for pixel, at the scale.
 convert "$src/assets/atlas.png" -crop 224x60+0+203 +repage -sample "$((scale * 100))%" "$work/logo-expected.png"
@@ -176,42 +202,51 @@ check "logo band shows the atlas's title logo, crisp at scale $scale" \
   [ "$(differing_pixels "$work/logo-expected.png" "$work/logo-shown.png")" = 0 ]
 box_black() { is_colour title 200 62 000000 && is_colour title 218 193 000000 && is_colour title 11 150 000000; }
 check "info box is black around its text" box_black
-check "help heading \"Control:\" in red" nonzero "$(count_colour title 50 60 110 73 FF0000)"
+check "help heading \"Control:\" in red" title_drawn title
 check "START label in navy" nonzero "$(count_colour title 51 229 93 242 000080)"
 check "no label lit with the pointer away" [ "$(count_colour title 0 199 224 259 FF0000)" -eq 0 ]
 
 # The pointer over START lights it red; moving away puts it out.
 xdotool mousemove "$((win_x + 60 * scale))" "$((win_y + 235 * scale))"
-sleep 0.3
-shot hover
-check "START lit red under the pointer" nonzero "$(count_colour hover 51 229 93 242 FF0000)"
+start_lit() { [ "$(count_colour hover 51 229 93 242 FF0000)" -gt 0 ]; }
+settle hover 3 start_lit
+check "START lit red under the pointer" start_lit
 check "START has no navy left while lit" [ "$(count_colour hover 51 229 93 242 000080)" -eq 0 ]
 xdotool mousemove 5 5
-sleep 0.3
-shot unhover
-check "START navy again once the pointer left" nonzero "$(count_colour unhover 51 229 93 242 000080)"
+start_navy() { [ "$(count_colour unhover 51 229 93 242 000080)" -gt 0 ]; }
+settle unhover 3 start_navy
+check "START navy again once the pointer left" start_navy
 
 # Enter starts board 1: its white bricks of row 6 (cells x 2..20 + 20 (c - 1),
 # y 53..61).
 xdotool key Return
-sleep 0.4
-shot game
-row6_white() { local c; for c in 1 2 6 11; do is_colour game $((20 * c - 8)) 57 FFFFFF || return 1; done; }
-check "game page shows board 1's white bricks in row 6" row6_white
+row6_white() { local c; for c in 1 2 6 11; do is_colour "$1" $((20 * c - 8)) 57 FFFFFF || return 1; done; }
+settle game 5 row6_white game
+check "game page shows board 1's white bricks in row 6" row6_white game
 check "ball held on the paddle at (75, 170)" [ "$(pixel game 79 174)" != 000000 ]
 
 # Space releases the ball; a second later it is elsewhere.
 xdotool key space
 sleep 1
-shot play
+ball_gone() { is_colour play 79 174 000000; }
+settle play 3 ball_gone
 crop game 0 0 224 209 pad-before
 crop play 0 0 224 209 pad-after
 check "playfield changed a second after Space" nonzero "$(differing_pixels "$work/pad-before.png" "$work/pad-after.png")"
-check "ball left its place on the paddle" is_colour play 79 174 000000
+check "ball left its place on the paddle" ball_gone
 
-# Sound off for the next start.
-xdotool key s
-sleep 0.3
+# S switches the sound off for the next start; the status panel shows it.
+press_s() {  # press_s SHOT: S, then wait until the status panel has changed
+  crop "$1" 0 209 224 259 panel-before
+  xdotool key s
+  panel_changed() {
+    crop "$1" 0 209 224 259 panel-after
+    [ "$(differing_pixels "$work/panel-before.png" "$work/panel-after.png")" != 0 ]
+  }
+  settle "$1" 5 panel_changed "$1"
+  check "status panel redrawn after S" panel_changed "$1"
+}
+press_s play
 stop_game TERM
 check "SIGTERM ends the game with status 0 (was $stop_status)" [ "$stop_status" -eq 0 ]
 score=$data/qtolv_e.dat
@@ -231,14 +266,14 @@ check "the board-start sound reached the audio device" has_sound "$work/audio1.r
 
 # ------------------------------------------ second start: settings came back
 start_game "$work/audio2.raw"
-shot title2
-check "title page back on a fresh start" nonzero "$(count_colour title2 50 60 110 73 FF0000)"
+settle title2 5 title_drawn title2
+check "title page back on a fresh start" title_drawn title2
 xdotool key Return
-sleep 0.5
+settle game2 5 row6_white game2
+check "second game on board 1" row6_white game2
 no_sound() { ! has_sound "$1"; }
 check "no sound on a board start with sound switched off" no_sound "$work/audio2.raw"
-xdotool key s
-sleep 0.3
+press_s game2
 # Ctrl+C in the terminal that started it closes the game the same way.
 stop_game INT
 check "SIGINT ends the game with status 0 too (was $stop_status)" [ "$stop_status" -eq 0 ]
