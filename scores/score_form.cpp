@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form.h"
@@ -54,6 +55,19 @@ class FileHandle {
   int fd_;
 };
 
+// Runs its action on every path out of a scope, exceptions included.
+template <class Action>
+class Finally {
+ public:
+  explicit Finally(Action action) : action_(std::move(action)) {}
+  ~Finally() { action_(); }
+  Finally(const Finally&) = delete;
+  Finally& operator=(const Finally&) = delete;
+
+ private:
+  Action action_;
+};
+
 }  // namespace
 
 void TForm1::LoadScores() {
@@ -65,6 +79,15 @@ void TForm1::LoadScores() {
   // Nor is anything but a plain file read (a pipe or a device planted under
   // the name would stall or flood the start-up), and opening does not wait.
   FileHandle file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) {
+    // A plain file that is there but may not be opened so (read-only, or
+    // not ours) still holds somebody's best players. The game starts as
+    // without a file, but no save may replace that one: renaming over it
+    // would succeed where writing into it does not.
+    const int err = errno;
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISREG(link.st_mode)) ScoreFileUnread = err;
+  }
   struct stat st {};
   if (file.get() >= 0 && (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))) file.CloseNow();
   if (file.get() < 0) {
@@ -82,6 +105,9 @@ void TForm1::LoadScores() {
       const ssize_t got = ::read(file.get(), buf, sizeof buf);
       if (got < 0) {
         if (errno == EINTR) continue;
+        // The rest of start-up is skipped, and the table stays empty; the
+        // stored one must then survive the shutdown's save.
+        ScoreFileUnread = errno;
         throw EInOutError("Cannot read " + path + ": " + SystemErrorText(errno));
       }
       if (got == 0) break;
@@ -119,6 +145,29 @@ void TForm1::LoadScores() {
 void TForm1::SaveScores() {
   const std::string path = ScoreFilePath(WinDir);
 
+  // What is in memory did not come from the stored file, which could not be
+  // read: writing it would put an empty or partial table in place of the
+  // stored best players. Refused before anything is drawn or created, as a
+  // file that cannot be created for writing is.
+  if (ScoreFileUnread != 0) {
+    throw EInOutError("Cannot write " + path + ", which could not be read: " +
+                      SystemErrorText(ScoreFileUnread));
+  }
+
+  // The file is replaced by renaming a new one over it, and a rename goes
+  // through where writing into the file itself would not: over a folder of
+  // that name, or over a plain file that is read-only or not ours. Those
+  // saves fail here, as a file that cannot be created for writing does,
+  // before anything is drawn.
+  struct stat there {};
+  if (::lstat(path.c_str(), &there) == 0) {
+    if (S_ISDIR(there.st_mode)) throw EInOutError("Cannot write " + path + ": " + SystemErrorText(EISDIR));
+    if (S_ISREG(there.st_mode)) {
+      const FileHandle old(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      if (old.get() < 0) throw EInOutError("Cannot write " + path + ": " + SystemErrorText(errno));
+    }
+  }
+
   // The table is never written over in place: the bytes go to a new file
   // in the same folder, made by us alone (exclusive creation, owner-only,
   // never through a link), are flushed to the disk and then renamed over
@@ -129,10 +178,11 @@ void TForm1::SaveScores() {
   if (file.get() < 0) {
     throw EInOutError("Cannot write " + path + ": " + SystemErrorText(errno));
   }
-  auto fail = [&](int err) {
-    ::unlink(temp.c_str());
-    return EInOutError("Cannot write " + path + ": " + SystemErrorText(err));
-  };
+  bool renamed = false;
+  const Finally drop_temp([&] {
+    if (!renamed) ::unlink(temp.c_str());
+  });
+  auto fail = [&](int err) { return EInOutError("Cannot write " + path + ": " + SystemErrorText(err)); };
 
   ScoreHeader header;
   for (auto& b : header) b = static_cast<std::uint8_t>(RandomBelow(250));
@@ -150,6 +200,7 @@ void TForm1::SaveScores() {
   if (::fsync(file.get()) != 0) throw fail(errno);
   if (file.CloseNow() != 0) throw fail(errno);
   if (::rename(temp.c_str(), path.c_str()) != 0) throw fail(errno);
+  renamed = true;
 
   // The rename itself reaches the disk with the folder's next flush; ask
   // for it now, but a folder that cannot be flushed does not undo a save

@@ -82,6 +82,9 @@ TEST_F(Completion, FlashBrickHitsFlashTheFieldAndTheSecondArmsTheBoss) {
     if (s.flash) {
       EXPECT_EQ(f().Pad.Picture.Pixel(200, 120), clWhite);
       EXPECT_EQ(f().Pad.Picture.Pixel(0, 0), 0x0000FFu);
+      EXPECT_EQ(f().Pad.Picture.Pixel(100, 208), 0x0000FFu) << "the outline closes along the bottom";
+      EXPECT_EQ(f().Pad.Picture.Pixel(223, 100), 0x0000FFu);
+      EXPECT_EQ(f().Pad.Picture.Pixel(100, 207), clWhite);
       EXPECT_TRUE(PadShowsAtlas({291, 0, 310, 10}, 102, 33));
     }
     EXPECT_EQ(f().Board.Level, 13);
@@ -94,6 +97,10 @@ TEST_F(Completion, BossRoundBeginsOnceTheBallIsBelow150) {
   f().BossPending = true;
   f().NetSeconds = 25;
   f().Capsules[1] = {3, 60, 1, true};
+  Cell(5, 7) = 3;  // where the boss's walls leave the cell empty
+  f().DrawBricks();
+  ASSERT_NE(f().Pad.Picture.Pixel(110, 33), clBlack) << "the flash brick";
+  ASSERT_NE(f().Pad.Picture.Pixel(85, 70), clBlack) << "the brick in cell (5, 7)";
   Ball(50, 150, dirRight, dirDown, 5);
   f().Timer1Timer();
   EXPECT_FALSE(f().BossActive) << "150 is not below 150";
@@ -111,6 +118,10 @@ TEST_F(Completion, BossRoundBeginsOnceTheBallIsBelow150) {
   EXPECT_EQ(f().BallY, 161);
   EXPECT_TRUE(f().Capsules[1].Active);
   EXPECT_FALSE(f().Waiting);
+  // Board 13's remains in the middle, where the boss now sits, are wiped:
+  // the cells are drawn before the round begins.
+  EXPECT_EQ(f().Pad.Picture.Pixel(110, 33), clBlack);
+  EXPECT_EQ(f().Pad.Picture.Pixel(85, 70), clBlack);
 }
 
 TEST_F(Completion, BossFramesCycleOnePerTick) {
@@ -179,6 +190,31 @@ TEST_F(Completion, BossDeflectionTurnsTheBallOnAZero) {
   f().Timer1Timer();
   EXPECT_EQ(f().BallDirX, dirLeft);
   EXPECT_EQ(SoundLines(), (std::vector<std::string>{"sound 1"}));
+}
+
+// The deflection test comes before the brick scan: in a tick that does both,
+// the turn takes the first number and the target's points the second.
+// Cell (4, 5) spans x 62..81, y 43..52; the ball comes at it from inside the
+// boss's walls while it is high enough to be thrown sideways.
+TEST_F(Completion, DeflectionDrawsBeforeTheTargetHitInTheSameTick) {
+  for (std::uint32_t seed : {0u, 5u, 77u, 1234567u}) {
+    SCOPED_TRACE(seed);
+    f().EnterBossRound();
+    f().Random.Seed = seed;
+    TRandom oracle = f().Random;
+    const bool turn = oracle.Below(7) == 0;
+    const int points = static_cast<int>(oracle.Below(300)) + 1111;
+    ASSERT_EQ(Cell(4, 5), 70);
+    f().Score = 0;
+    Ball(84, 44, dirLeft, dirDown);  // moves to (79, 49)
+    f().Timer1Timer();
+    EXPECT_EQ(Cell(4, 5), 72);
+    EXPECT_EQ(f().Score, points);
+    EXPECT_EQ(f().Random.Seed, oracle.Seed) << "two numbers, no more";
+    // A turn first sends it right; the side hit then turns it again.
+    EXPECT_EQ(f().BallDirX, turn ? dirLeft : dirRight);
+    EXPECT_EQ(f().BallDirY, dirDown);
+  }
 }
 
 TEST_F(Completion, BossRoundNudgesTheBallRightOnEachPaddleBounce) {
@@ -334,6 +370,38 @@ TEST_F(Completion, LastBonusBoardLeadsToTheClosingScreen) {
       EXPECT_EQ(f().Notebook1.PageIndex, 1);
     }
   }
+}
+
+// The two lines of the closing screen: white letters in the playfield's
+// bold face, with no background, over whatever the playfield shows.
+TEST_F(Completion, ClosingScreenWritesItsTwoLinesWithoutBackground) {
+  constexpr TColor field = 0x123456;
+  f().Board.Level = 20;
+  f().Board.Cells.fill(0);
+  f().Pad.Canvas.Brush.SetColor(field);
+  f().Pad.Canvas.Pen.Color = field;
+  f().Pad.Canvas.Rectangle(1, 1, 120, 45);
+  f().Pad.Canvas.Brush.SetColor(0x654321);  // a solid brush left by earlier drawing
+  Ball(150, 151, dirRight, dirDown);
+  f().Timer1Timer();
+
+  TImage want(224, 209);
+  want.Canvas.Brush.SetColor(field);
+  want.Canvas.Pen.Color = field;
+  want.Canvas.Rectangle(1, 1, 120, 45);
+  want.Canvas.Font = f().Pad.Canvas.Font;
+  ASSERT_TRUE(want.Canvas.Font.Bold);
+  want.Canvas.Font.Color = clWhite;
+  want.Canvas.Brush.SetStyle(TBrushStyle::bsClear);
+  want.Canvas.TextOut(10, 10, "The end...");
+  want.Canvas.TextOut(20, 25, ";-)");
+  int letters = 0;
+  for (int y = 1; y < 40; ++y)  // the signature comes at y 40
+    for (int x = 1; x < 120; ++x) {
+      ASSERT_EQ(f().Pad.Picture.Pixel(x, y), want.Picture.Pixel(x, y)) << x << "," << y;
+      letters += want.Picture.Pixel(x, y) == clWhite;
+    }
+  EXPECT_GT(letters, 40);
 }
 
 TEST_F(Completion, ExtraLifeCaughtOnTheClosingScreenResumesPlay) {

@@ -52,6 +52,13 @@ class RulesFixture : public FormFixture {
           return false;
     return true;
   }
+  // Whether the status panel already shows the state as it is now: drawing
+  // it again changes nothing.
+  bool PanelIsCurrent() {
+    const std::vector<TColor> before = f().Ind.Picture.Pixels();
+    f().DrawStatusPanel();
+    return f().Ind.Picture.Pixels() == before;
+  }
   // Whether two atlas pictures of one size are the same (a placeholder
   // atlas cannot tell them apart).
   bool AtlasSame(TRect a, int bLeft, int bTop) {

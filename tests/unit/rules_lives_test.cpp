@@ -17,6 +17,7 @@ TEST_F(Lives, ThreeMissedBallsEndTheGame) {
     EXPECT_EQ(f().Board.Lives, 3 - loss);
     EXPECT_EQ(f().BallY, 200) << "the ball bounces off the bottom edge";
     EXPECT_EQ(f().BallDirY, dirUp);
+    EXPECT_TRUE(PanelIsCurrent()) << "the panel shows the lives left";
   }
   EXPECT_EQ(sounds, (std::vector<std::vector<std::string>>{{"sound 5"}, {"sound 5"}, {"sound 5", "sound 6"}}));
   EXPECT_TRUE(f().Waiting);
@@ -41,7 +42,15 @@ TEST_F(Lives, QualifyingScoreOpensTheNameBoxAndEndsTheTick) {
   EXPECT_EQ(f().Board.Lives, 0);
   EXPECT_TRUE(f().NameEntry);
   EXPECT_TRUE(f().TypedName.empty());
-  EXPECT_TRUE(PadShowsAtlas({224, 203, 351, 223}, 50, 140)) << "the top of the name box";
+  // The box with its cursor, "_" in white bold letters on the input field.
+  TImage want(224, 209);
+  want.Canvas.CopyRect({50, 140, 177, 183}, f().Pic.Picture, {224, 203, 351, 246});
+  want.Canvas.Font = f().Pad.Canvas.Font;
+  want.Canvas.Font.Color = clWhite;
+  want.Canvas.Brush.SetStyle(TBrushStyle::bsClear);
+  want.Canvas.TextOut(62, 163, "_");
+  for (int y = 140; y < 183; ++y)
+    for (int x = 50; x < 177; ++x) ASSERT_EQ(f().Pad.Picture.Pixel(x, y), want.Picture.Pixel(x, y)) << x << "," << y;
   EXPECT_EQ(platform->presents, presents + 1) << "shown at once, and no frame after it";
   EXPECT_EQ(SoundLines(), (std::vector<std::string>{"sound 5", "sound 6"}));
 }
@@ -84,6 +93,26 @@ TEST_F(Lives, LoseLifeCapsuleWithTheLastLifeEndsTheGameWhereTheBallIs) {
   EXPECT_EQ(f().BallY, 105);
   EXPECT_EQ(SoundLines(), (std::vector<std::string>{"sound 5", "sound 6"}));
   EXPECT_FALSE(f().Capsules[2].Active);
+}
+
+// Unlike a loss at the bottom edge, a loss in the capsule pass lets the rest
+// of the pass and the frame run even when the name box has opened.
+TEST_F(Lives, NameBoxOpenedByACapsuleStillLetsThePassAndTheFrameRun) {
+  f().Board.Lives = 1;
+  f().Score = 500;
+  f().PaddleX = 100;
+  f().NetSeconds = 0;
+  f().Capsules[1] = {6, 187, 6, true};  // the last life
+  f().Capsules[2] = {6, 187, 3, true};  // points, caught after it
+  Ball(20, 100, dirRight, dirDown);
+  const int presents = platform->presents;
+  f().Timer1Timer();
+  EXPECT_TRUE(f().NameEntry);
+  EXPECT_EQ(f().Board.Lives, 0);
+  EXPECT_FALSE(f().Capsules[2].Active);
+  EXPECT_EQ(f().Score, 500 + 4 * 1 + 50);
+  EXPECT_EQ(platform->presents, presents + 2) << "the name box at once, then the frame";
+  EXPECT_EQ(f().Pad.Picture.Pixel(29, 109), 0xC0C0C0u) << "the ball drawn at its new place";
 }
 
 TEST_F(Lives, ExtraLifeCaughtInTheTickThatEndedTheGameResumesPlay) {

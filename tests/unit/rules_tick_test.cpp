@@ -77,6 +77,7 @@ TEST_F(Rules, NetTurnsAFallingBallAboveThePaddleLine) {
       {"past 181 the paddle takes it", 25, true, 177, 181, dirUp, 3},
       {"no net, no paddle: still falling", 0, false, 176, 181, dirDown, 3},
       {"no net, no paddle: bottom edge", 0, false, 198, 200, dirUp, 2},
+      {"no net, no paddle: just on the bottom edge", 0, false, 195, 200, dirDown, 3},
       {"net at its last second", 1, false, 194, 179, dirUp, 3},
   };
   for (const Case& k : cases) {
@@ -305,6 +306,7 @@ TEST_F(Rules, EachCapsuleKindTakesItsEffect) {
     f().SetPaddleSize(f().PaddleSize);
     f().PaddleX = 100;
     f().Capsules[1] = {6, 187, static_cast<std::uint8_t>(k.kind), true};
+    f().DrawStatusPanel();
     Ball(20, 100, dirRight, dirDown);
     f().Timer1Timer();
     EXPECT_FALSE(f().Capsules[1].Active);
@@ -314,6 +316,7 @@ TEST_F(Rules, EachCapsuleKindTakesItsEffect) {
     EXPECT_EQ(f().Score, k.score);
     EXPECT_EQ(f().NetSeconds, k.net);
     EXPECT_EQ(SoundLines(), k.sounds);
+    EXPECT_TRUE(PanelIsCurrent()) << "a catch that changes the panel's figures draws it";
   }
 }
 
@@ -372,6 +375,15 @@ TEST_F(Rules, HeldBallRidesWithThePaddleAndStopsWithItAtAWall) {
   EXPECT_EQ(f().BallX, 17);
   EXPECT_TRUE(f().Waiting) << "the ball does not move before its release";
   EXPECT_EQ(f().BallY, startY);
+
+  // Only a moving paddle is drawn again while the ball waits.
+  int presents = platform->presents;
+  f().Timer1Timer();
+  EXPECT_EQ(platform->presents, presents + 1);
+  f().PaddleMove = moveStill;
+  presents = platform->presents;
+  f().Timer1Timer();
+  EXPECT_EQ(platform->presents, presents);
 }
 
 TEST_F(Rules, TickDoesNothingWhenPlayIsSuspended) {
@@ -404,6 +416,3 @@ TEST_F(Rules, TickDoesNothingWhenPlayIsSuspended) {
 }  // namespace
 }  // namespace qeb::test
 
-// Fontconfig keeps its configuration for the life of the process; the leak
-// checker would count it against every test that draws text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

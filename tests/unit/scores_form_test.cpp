@@ -1,12 +1,18 @@
 // LoadScores at start-up and SaveScores, on the headless form.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -204,7 +210,11 @@ TEST_F(ScoreFormTest, FolderInPlaceOfTheFileCountsAsNoneAndItsSaveIsReported) {
   Create();
   EXPECT_TRUE(f().SoundOn);
   EXPECT_TRUE(platform->lines.empty());
+  // The save fails as a file that cannot be created does, before its six
+  // draws: the generator is where it was.
+  const std::uint32_t seed = f().Random.Seed;
   f().Close();
+  EXPECT_EQ(f().Random.Seed, seed);
   ASSERT_EQ(platform->lines.size(), 2u);
   EXPECT_NE(platform->lines[0].find("Is a directory"), std::string::npos) << platform->lines[0];
   EXPECT_EQ(platform->lines[1], "closed");
@@ -277,6 +287,145 @@ TEST_F(ScoreFormTest, FailedSaveLeavesTheOldFileWholeAndNoPartialFile) {
     EXPECT_EQ(got.Count, 4);
     EXPECT_EQ(got.Names[4], table_before[4]);
   }
+}
+
+// Start-up and shutdown of a form in dir, run in a child process so that
+// prepare may change who the program runs as or what it sees in the folder;
+// between runs after start-up, before the window closes. Gives the lines
+// the child's platform recorded, or why the run cannot be made here.
+struct ChildRun {
+  std::string skipped;
+  std::vector<std::string> lines;
+};
+
+ChildRun StartAndCloseInChild(const std::string& dir, const std::function<std::string()>& prepare,
+                              const std::function<void()>& between = [] {}) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {"no pipe", {}};
+  const pid_t pid = ::fork();
+  if (pid < 0) return {"no fork", {}};
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string out;
+    const std::string why = prepare();
+    if (!why.empty()) {
+      out = "SKIP " + why;
+    } else {
+      HeadlessPlatform p(dir);
+      {
+        TForm1 form(p);
+        between();
+        form.Close();
+      }
+      for (const std::string& line : p.lines) out += line + "\n";
+    }
+    for (std::size_t done = 0; done < out.size();) {
+      const ssize_t put = ::write(fds[1], out.data() + done, out.size() - done);
+      if (put <= 0) ::_exit(1);
+      done += static_cast<std::size_t>(put);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string got;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  if (got.rfind("SKIP ", 0) == 0) return {got.substr(5), {}};
+  ChildRun run;
+  for (std::size_t at = 0, nl; (nl = got.find('\n', at)) != std::string::npos; at = nl + 1) {
+    run.lines.push_back(got.substr(at, nl - at));
+  }
+  return run;
+}
+
+// Replacing the file by a rename must not succeed where writing into it
+// would fail: a read-only file keeps its best players, whether it was
+// read-only at start-up (and so read as no file) or became so later; and a
+// folder that became read-only keeps the old file whole and no new one.
+// Run as an ordinary user, since root passes permission bits.
+TEST(ScoreFileNotRead, ReadOnlyFileOrFolderKeepsTheStoredFile) {
+  enum What { kFile, kFolder };
+  struct Case {
+    const char* what;
+    What read_only;
+    bool before_start;
+    const char* error;  // after the file's name
+  };
+  const Case cases[] = {
+      {"file read-only at start-up", kFile, true, ", which could not be read: Permission denied"},
+      {"file made read-only while running", kFile, false, ": Permission denied"},
+      {"folder made read-only while running", kFolder, false, ": Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const std::string path = dir / "qtolv_e.dat";
+    const Bytes theirs = EncodeScoreFile(ThreePlayers(), kHeader);
+    WriteBytes(path, theirs);
+    auto make_read_only = [&] { ::chmod(c.read_only == kFile ? path.c_str() : dir.path().c_str(), 0555); };
+    if (c.before_start) make_read_only();
+
+    const ChildRun run = StartAndCloseInChild(
+        dir.path(),
+        [&]() -> std::string {
+          if (::geteuid() == 0) {
+            if (::chown(dir.path().c_str(), 65534, 65534) != 0 || ::chown(path.c_str(), 65534, 65534) != 0 ||
+                ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+              return std::string("cannot become another user: ") + std::strerror(errno);
+            }
+          }
+          return "";
+        },
+        [&] {
+          if (!c.before_start) make_read_only();
+        });
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+
+    // Start-up says nothing; the save at shutdown is refused with the
+    // reason, and the window still closes.
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"message Cannot write " + path + c.error, "closed"}));
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"Temp", "qtolv_e.dat"}));
+  }
+}
+
+// A stored file that start-up could not read holds best players the game
+// never saw; the shutdown must not put its own empty table in their place.
+TEST(ScoreFileNotRead, FileWhoseReadFailsIsNotReplacedAtShutdown) {
+  test::TempDir dir;
+  const std::string path = dir / "qtolv_e.dat";
+  const Bytes theirs = EncodeScoreFile(ThreePlayers(), kHeader);
+  WriteBytes(path, theirs);
+
+  // A plain file whose every read fails stands over the stored one while
+  // the game starts (a process's own memory file, read from address 0), and
+  // is taken away before the shutdown's save.
+  const ChildRun run = StartAndCloseInChild(
+      dir.path(),
+      [&]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("/proc/self/mem", path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+          return std::string("cannot mount over the score file: ") + std::strerror(errno);
+        }
+        return "";
+      },
+      [&] { ::umount2(path.c_str(), MNT_DETACH); });
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+
+  ASSERT_EQ(run.lines.size(), 3u) << ::testing::PrintToString(run.lines);
+  EXPECT_EQ(run.lines[0], "message Cannot read " + path + ": Input/output error");
+  EXPECT_EQ(run.lines[1], "message Cannot write " + path + ", which could not be read: Input/output error");
+  EXPECT_EQ(run.lines[2], "closed");
+  EXPECT_EQ(ReadBytes(path), theirs);
 }
 
 }  // namespace

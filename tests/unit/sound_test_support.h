@@ -30,7 +30,10 @@ inline void Put32(std::vector<unsigned char>& v, std::uint32_t x) {
   Put16(v, x & 0xFFFF);
   Put16(v, x >> 16);
 }
-inline void PutId(std::vector<unsigned char>& v, const char* id) { v.insert(v.end(), id, id + 4); }
+// Byte by byte: GCC 12 misreads a four-byte range insert here at -O2.
+inline void PutId(std::vector<unsigned char>& v, const char* id) {
+  for (int i = 0; i < 4; ++i) v.push_back(static_cast<unsigned char>(id[i]));
+}
 
 // 24 kbit/s mono MPEG-2 Layer III at 22050 Hz of the given samples.
 inline std::vector<unsigned char> EncodeMp3(const std::vector<std::int16_t>& pcm, int* delay) {
