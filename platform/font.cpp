@@ -34,10 +34,16 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Asks fontconfig for a face; returns its file, or "" when nothing matches.
-// With exact_family, only a face of that very family counts (fontconfig
-// otherwise answers every request with its best substitute).
-std::string FindFace(const char* pattern, const char* exact_family) {
+TTF_Font* OpenFace(const std::string& path) {
+  if (path.empty()) return nullptr;
+  TTF_Font* f = TTF_OpenFontDPI(path.c_str(), 8, 96, 96);
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_MONO);
+  return f;
+}
+
+}  // namespace
+
+std::string FindFontFile(const char* pattern, const char* exact_family) {
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (!pat) return {};
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -61,15 +67,6 @@ std::string FindFace(const char* pattern, const char* exact_family) {
   FcPatternDestroy(pat);
   return path;
 }
-
-TTF_Font* OpenFace(const std::string& path) {
-  if (path.empty()) return nullptr;
-  TTF_Font* f = TTF_OpenFontDPI(path.c_str(), 8, 96, 96);
-  if (f) TTF_SetFontHinting(f, TTF_HINTING_MONO);
-  return f;
-}
-
-}  // namespace
 
 char32_t Cp1252ToCodePoint(unsigned char ch) {
   if (ch >= 0x80 && ch < 0xA0) {
@@ -137,11 +134,11 @@ GameFont::GameFont() {
     throw FontError(std::string("cannot start the font renderer: ") + TTF_GetError());
   }
   if (!FcInit()) throw FontError("cannot start fontconfig");
-  regular_path_ = FindFace("MS Sans Serif", "MS Sans Serif");
-  bold_path_ = FindFace("MS Sans Serif:bold", "MS Sans Serif");
+  regular_path_ = FindFontFile("MS Sans Serif", "MS Sans Serif");
+  bold_path_ = FindFontFile("MS Sans Serif:bold", "MS Sans Serif");
   if (regular_path_.empty() || bold_path_.empty()) {
-    regular_path_ = FindFace("sans-serif:regular", nullptr);
-    bold_path_ = FindFace("sans-serif:bold", nullptr);
+    regular_path_ = FindFontFile("sans-serif:regular", nullptr);
+    bold_path_ = FindFontFile("sans-serif:bold", nullptr);
   }
   regular_ = OpenFace(regular_path_);
   bold_ = OpenFace(bold_path_);

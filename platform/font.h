@@ -58,6 +58,11 @@ class GameFont {
   mutable std::map<int, Glyph> cache_;
 };
 
+// Asks fontconfig for a face ("sans-serif:bold", ...) and returns its file,
+// or "" when nothing matches. With exact_family, only a face of that very
+// family counts (fontconfig otherwise answers with its best substitute).
+std::string FindFontFile(const char* pattern, const char* exact_family = nullptr);
+
 // Code page 1252 <-> UTF-8. Bytes that code page 1252 leaves undefined map
 // to the C1 control of the same number, so every byte survives a round trip.
 std::string Cp1252ToUtf8(const std::string& text);

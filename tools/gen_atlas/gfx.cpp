@@ -1,5 +1,7 @@
 #include "tools/gen_atlas/gfx.h"
 
+#include "platform/font.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -124,19 +126,7 @@ void Copy(Bitmap& dst, int dx, int dy, const Bitmap& src, TRect r) {
 
 std::string FindFont(const std::string& pattern) {
   if (!FcInit()) throw std::runtime_error("cannot start fontconfig");
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-  if (!pat) throw std::runtime_error("bad font pattern " + pattern);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  std::string path;
-  if (match) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pat);
+  std::string path = qeb::FindFontFile(pattern.c_str());
   if (path.empty()) throw std::runtime_error("no font for " + pattern + " (install fonts-dejavu-core)");
   return path;
 }
