@@ -9,28 +9,16 @@
 
 #include "app/form.h"
 #include "platform/headless.h"
+#include "tests/unit/temp_dir.h"
 
 namespace {
 
-class Folder {
- public:
-  Folder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qeb-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path = tmpl;
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
 
 // Board 1 (the first board of every game) and board 8 (the fullest: all 88
 // cells hold bricks, so DrawBricks draws every one).
 void BM_StartLevel(benchmark::State& state) {
-  Folder dir;
-  qeb::HeadlessPlatform platform(dir.path);
+  qeb::test::TempDir dir;
+  qeb::HeadlessPlatform platform(dir.path());
   qeb::TForm1 form(platform);
   form.Dispatch([&] { form.ZZasClick(); });
   const auto level = static_cast<std::uint8_t>(state.range(0));

@@ -7,6 +7,7 @@
 
 #include "app/form.h"
 #include "platform/headless.h"
+#include "tests/unit/temp_dir.h"
 #include "tools/replay/driver.h"
 #include "tools/replay/executor.h"
 #include "tools/replay/script.h"
@@ -127,23 +128,10 @@ TEST(ReplayJson, EscapesStrings) {
   EXPECT_EQ(JsonString("\xE2\x82\xAC"), "\"\xE2\x82\xAC\"");
 }
 
-class TempWindowsDir {
- public:
-  TempWindowsDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qeb-replay-unit-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    path = tmpl;
-  }
-  ~TempWindowsDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
 
 TEST(ReplayJson, StateLineHasEveryKeyInOrderAndConvertsText) {
-  TempWindowsDir dir;
-  HeadlessPlatform platform(dir.path);
+  qeb::test::TempDir dir;
+  HeadlessPlatform platform(dir.path());
   TForm1 form(platform);
   form.TypedName = "Z\xE9" "\"\\\x01";  // code page 1252: e acute
   form.ScoreNames[1] = "\x80uro";
@@ -207,11 +195,11 @@ TEST(ReplayDriver, RefusesBadArguments) {
 }
 
 TEST(ReplayDriver, ClosesAfterTheLastLineOrAtClose) {
-  TempWindowsDir dir;
+  qeb::test::TempDir dir;
   for (const char* script : {"state\n", "state\nclose\nstate\nclose\n"}) {
     std::istringstream in(script);
     std::ostringstream out, err;
-    EXPECT_EQ(ReplayMain({"--dir", dir.path}, in, out, err), 0);
+    EXPECT_EQ(ReplayMain({"--dir", dir.path()}, in, out, err), 0);
     const std::string o = out.str();
     // One state line, then the window closes once.
     EXPECT_EQ(o.find("state {"), 0u) << o;
@@ -222,10 +210,10 @@ TEST(ReplayDriver, ClosesAfterTheLastLineOrAtClose) {
 }
 
 TEST(ReplayDriver, ReportsAShotThatCannotBeWritten) {
-  TempWindowsDir dir;
-  std::istringstream in("shot Pad " + dir.path + "/no/such/folder/p.png\nstate\n");
+  qeb::test::TempDir dir;
+  std::istringstream in("shot Pad " + dir.path() + "/no/such/folder/p.png\nstate\n");
   std::ostringstream out, err;
-  EXPECT_EQ(ReplayMain({"--dir", dir.path}, in, out, err), 1);
+  EXPECT_EQ(ReplayMain({"--dir", dir.path()}, in, out, err), 1);
   EXPECT_EQ(err.str().rfind("line 1: cannot write ", 0), 0u) << err.str();
   // The rest of the script still runs.
   EXPECT_EQ(out.str().find("state {"), 0u);
