@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/unit/temp_dir.h"
 
 namespace {

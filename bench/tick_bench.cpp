@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace qeb {
 namespace {

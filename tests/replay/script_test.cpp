@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/form.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/unit/temp_dir.h"
 #include "tools/replay/driver.h"
 #include "tools/replay/executor.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/sdl_events.h"
+#include "platform/sdl/events.h"
 #include "render/window.h"
 #include "tests/unit/test_support.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/form.h"
-#include "platform/sdl_frame.h"
+#include "platform/frame.h"
 
 namespace qeb {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl_keymap.h"
+#include "platform/sdl/keymap.h"
 
 namespace qeb {
 namespace {

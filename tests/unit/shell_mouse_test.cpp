@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl_mouse.h"
+#include "platform/mouse.h"
 #include "render/window.h"
 #include "tests/unit/test_support.h"
 

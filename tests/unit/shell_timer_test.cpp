@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl_shell.h"
-#include "platform/sdl_timer.h"
+#include "platform/sdl/start.h"
+#include "platform/timers.h"
 
 namespace qeb {
 namespace {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/sdl_audio.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/audio.h"
 
 namespace qeb::test {
 

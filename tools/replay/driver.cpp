@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "app/form.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tools/replay/executor.h"
 #include "tools/replay/script.h"
 

@@ -34,7 +34,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "app/form.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tools/replay/executor.h"
 #include "tools/replay/script.h"
 

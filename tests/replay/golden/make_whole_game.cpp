@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "app/form.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 using namespace qeb;
 

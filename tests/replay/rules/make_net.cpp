@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 using namespace qeb;
 

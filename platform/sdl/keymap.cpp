@@ -1,4 +1,4 @@
-#include "platform/sdl_keymap.h"
+#include "platform/sdl/keymap.h"
 
 namespace qeb {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/sdl_mouse.h"
+#include "platform/mouse.h"
 #include "render/canvas.h"
 
 namespace qeb {

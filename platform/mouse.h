@@ -1,7 +1,7 @@
 #pragma once
 // The mouse over the title page: which hover label is under the pointer,
 // and the presses and clicks that reach the labels' handlers.
-#include "platform/sdl_frame.h"
+#include "platform/frame.h"
 #include "render/canvas.h"
 
 namespace qeb {

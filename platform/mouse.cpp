@@ -1,4 +1,4 @@
-#include "platform/sdl_mouse.h"
+#include "platform/mouse.h"
 
 #include "app/form.h"
 #include "render/window.h"

@@ -1,10 +1,10 @@
-#include "platform/sdl_events.h"
+#include "platform/sdl/events.h"
 
 #include <string>
 
 #include "app/form.h"
 #include "platform/font.h"
-#include "platform/sdl_keymap.h"
+#include "platform/sdl/keymap.h"
 
 namespace qeb {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_timer.h"
+#include "platform/timers.h"
 
 #include <algorithm>
 #include <cstdlib>

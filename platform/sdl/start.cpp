@@ -1,0 +1,157 @@
+#include "platform/sdl/start.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/form.h"
+#include "platform/font.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/screen.h"
+#include "platform/sdl/shell.h"
+#include "platform/timers.h"
+
+namespace qeb {
+namespace {
+
+// Taken while the program's static objects are made, just before main: the
+// start of the time to the first frame.
+const LoopClock::time_point kProgramStart = LoopClock::now();
+
+// Milestones of the start, for the statistics.
+struct StartTimes {
+  LoopClock::time_point video, font, window, form;
+};
+StartTimes g_start;
+
+bool StatsWanted() {
+  const char* v = std::getenv("QEB_TOLVAN_STATS");
+  return v && std::strcmp(v, "1") == 0;
+}
+
+void PrintStats(const Shell& shell, const Screen& screen) {
+  auto line = [](const char* key, double value) { std::fprintf(stderr, "qeb-tolvan-stats %s: %.3f\n", key, value); };
+  const IntervalStats& t1 = shell.timer1_stats();
+  // Timer1's figures are over its calls only: the intervals between one
+  // call and the next, not across the stretches (title page, pause) where
+  // the tick was idle and not called.
+  std::fprintf(stderr, "qeb-tolvan-stats timer1_count: %llu\n", static_cast<unsigned long long>(t1.Count()));
+  std::fprintf(stderr, "qeb-tolvan-stats timer1_intervals: %llu\n", static_cast<unsigned long long>(t1.Intervals()));
+  line("timer1_mean_ms", t1.MeanIntervalMs());
+  line("timer1_p99_dev_ms", t1.P99DeviationMs());
+  if (screen.first_frame() != LoopClock::time_point{}) {
+    line("first_frame_ms", std::chrono::duration<double, std::milli>(screen.first_frame() - kProgramStart).count());
+    // The same moment on the system's monotonic clock, for a measurement
+    // from outside that starts before the program is loaded.
+    std::fprintf(stderr, "qeb-tolvan-stats first_frame_monotonic_ns: %lld\n",
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            screen.first_frame().time_since_epoch())
+                                            .count()));
+  }
+  std::fprintf(stderr, "qeb-tolvan-stats presents: %ld\n", screen.presents());
+  // Where the start-up went: each milestone from the program's start.
+  auto since = [](LoopClock::time_point t) {
+    return std::chrono::duration<double, std::milli>(t - kProgramStart).count();
+  };
+  line("start_video_ms", since(g_start.video));
+  line("start_font_ms", since(g_start.font));
+  line("start_window_ms", since(g_start.window));
+  line("start_form_ms", since(g_start.form));
+}
+
+// SDL falls back on a window that is drawn nowhere ("offscreen") when it
+// finds no display. For a game that is no window at all, and it would
+// write its files with nobody to see it; so unless the user names a video
+// driver, only the drivers of real displays are tried.
+void PreferRealDisplays() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) return;
+  unsetenv("SDL_VIDEODRIVER");  // an empty one would hide the list below
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (!list.empty()) list += ',';
+    list += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+}
+
+}  // namespace
+
+int ClientScale(int usable_height) {
+  return std::max(1, usable_height * 4 / 5 / kClientHeight);
+}
+
+int RunSdlShell(int, char**) {
+  // The name the desktop knows the program by, for its task bar entry and
+  // for matching the window to its launcher.
+  setenv("SDL_VIDEO_X11_WMCLASS", kAppName, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppName, 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, kAppName);
+  // The game never needs the screen saver kept away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+
+  // The display comes first: without one the program must leave no trace,
+  // and the form writes its files as soon as it is made.
+  PreferRealDisplays();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::string why = SDL_GetError();
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) why += " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", kAppName, why.c_str());
+    return 1;
+  }
+  // A 224 x 259 picture needs no graphics card: X11 takes the window's
+  // pixels as they are, which spares the start-up the setting up of OpenGL
+  // (about 100 ms with a software OpenGL) and the running game its threads.
+  // Other displays may need SDL's OpenGL path for a window's pixels.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  g_start.video = LoopClock::now();
+  {
+    try {
+      GameFont::Get();
+      g_start.font = LoopClock::now();
+    } catch (const FontError& e) {
+      std::fprintf(stderr, "%s: %s\n", kAppName, e.what());
+      SDL_Quit();
+      return 1;
+    }
+    Screen screen;
+    std::string error;
+    if (!screen.Create(error)) {
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", kAppName, error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    g_start.window = LoopClock::now();
+    // Typed characters, for a best player's name.
+    SDL_StartTextInput();
+    SdlPlatform platform(screen);
+    TForm1 form(platform);
+    platform.Attach(&form);
+    g_start.form = LoopClock::now();
+    // A damaged score file ends the program during start-up, after its
+    // message; the window is then never shown.
+    if (!form.Closed()) {
+      Shell shell(form, screen);
+      screen.SetCaption(form.Caption);
+      screen.Show();
+      shell.Run();
+      if (StatsWanted()) PrintStats(shell, screen);
+    }
+    platform.Attach(nullptr);
+  }
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace qeb
