@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +45,36 @@ class PrivateDir {
   std::string path_;
 };
 
+// All of a stream; false with the reason when reading it fails. A file
+// stream reports a failed read (a folder, a closed descriptor) by throwing,
+// with the system's error.
+bool ReadStream(std::istream& in, std::string& text, std::string& reason) {
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::ios_base::failure& e) {
+    reason = e.code() == std::io_errc::stream ? e.what() : e.code().message();
+    return false;
+  } catch (const std::exception& e) {
+    reason = e.what();
+    return false;
+  }
+  if (in.bad()) {
+    reason = "read error";
+    return false;
+  }
+  return true;
+}
+
+bool ReadFile(const std::string& path, std::string& text, std::string& reason) {
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    reason = errno != 0 ? std::strerror(errno) : "cannot open it";
+    return false;
+  }
+  return ReadStream(file, text, reason);
+}
+
 }  // namespace
 
 int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -71,16 +104,12 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     return 2;
   }
 
-  std::string text;
-  if (scriptPath && *scriptPath != "-") {
-    std::ifstream file(*scriptPath, std::ios::binary);
-    if (!file) {
-      err << "qeb-tolvan-replay: cannot read " << *scriptPath << '\n';
-      return 2;
-    }
-    text.assign(std::istreambuf_iterator<char>(file), {});
-  } else {
-    text.assign(std::istreambuf_iterator<char>(in), {});
+  std::string text, reason;
+  const bool fromFile = scriptPath && *scriptPath != "-";
+  if (!(fromFile ? ReadFile(*scriptPath, text, reason) : ReadStream(in, text, reason))) {
+    err << "qeb-tolvan-replay: cannot read " << (fromFile ? *scriptPath : "the script from standard input") << ": "
+        << reason << '\n';
+    return 2;
   }
 
   const Script script = ParseScript(text);

@@ -34,10 +34,15 @@ struct Script {
 
 // The largest count that tick and second take in one line.
 constexpr std::uint32_t kMaxRepeat = 1'000'000'000;
+// The longest line, without its line end; a longer one is malformed.
+constexpr std::size_t kMaxLineBytes = 4096;
+// The most characters of a line an error message quotes.
+constexpr std::size_t kMaxQuoted = 80;
 
 // One line without its line end. Returns false for a line that holds no
 // command (blank or a comment); sets error to a non-empty reason for a
-// malformed one.
+// malformed one (a line too long is malformed even where it would be a
+// comment).
 bool ParseLine(std::string_view line, int number, Command& out, std::string& error);
 // A whole script; lines end in LF, optionally preceded by CR.
 Script ParseScript(std::string_view text);
