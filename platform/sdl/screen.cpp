@@ -19,8 +19,8 @@ Screen::~Screen() {
 
 bool Screen::Create(std::string& error) {
   SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable.h = 0;
-  const int scale = ClientScale(usable.h);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable.w = usable.h = 0;
+  const int scale = ClientScale(usable.w, usable.h);
   window_ = SDL_CreateWindow(kMessageTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kClientWidth * scale, kClientHeight * scale, SDL_WINDOW_HIDDEN);
   if (!window_) return Fail(error);

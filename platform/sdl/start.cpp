@@ -84,8 +84,8 @@ void PreferRealDisplays() {
 
 }  // namespace
 
-int ClientScale(int usable_height) {
-  return std::max(1, usable_height * 4 / 5 / kClientHeight);
+int ClientScale(int usable_width, int usable_height) {
+  return std::max(1, std::min(usable_width * 4 / 5 / kClientWidth, usable_height * 4 / 5 / kClientHeight));
 }
 
 int RunSdlShell(int, char**) {
