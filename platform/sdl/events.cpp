@@ -37,7 +37,7 @@ void EventRouter::Char(char c) {
 
 void EventRouter::Handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:  // the last window closed, or SIGINT or SIGTERM
+    case SDL_QUIT:  // the last window closed, or SIGINT, SIGTERM or SIGHUP
       form_.Close();
       break;
     case SDL_WINDOWEVENT:

@@ -1,6 +1,7 @@
 #include "platform/sdl/start.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,6 +83,45 @@ void PreferRealDisplays() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
 }
 
+// A hang-up (the terminal that started the game closed, the session ends)
+// closes the window as Ctrl+C and a termination request do, so that the
+// settings and the table are saved and the sound file goes. SDL makes its
+// quit event of SIGINT and SIGTERM only, and wakes its event wait for
+// them; a hang-up is handed on to it as SIGTERM.
+//
+// SIGQUIT keeps its meaning: stop at once and leave a core dump. It is
+// what one sends a game that hangs, to see where it was; a clean close
+// would run the very code that may be stuck, and no desktop ends a
+// program with it.
+void HangUpAsTermination(int) { raise(SIGTERM); }
+
+class HangUpCloses {
+ public:
+  HangUpCloses() {
+    struct sigaction term {};
+    if (sigaction(SIGTERM, nullptr, &term) != 0 || sigaction(SIGHUP, nullptr, &old_) != 0) return;
+    // A hang-up ignored from the start (nohup) stays ignored, and one that
+    // SDL would not turn into a quit is left as it is.
+    if (old_.sa_handler != SIG_DFL || term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN) return;
+    struct sigaction hup {};
+    hup.sa_handler = HangUpAsTermination;
+    sigemptyset(&hup.sa_mask);
+    hup.sa_flags = SA_RESTART;
+    installed_ = sigaction(SIGHUP, &hup, nullptr) == 0;
+  }
+  // Before SDL gives SIGTERM back its default, which would then end the
+  // program on a hang-up without a close.
+  ~HangUpCloses() {
+    if (installed_) sigaction(SIGHUP, &old_, nullptr);
+  }
+  HangUpCloses(const HangUpCloses&) = delete;
+  HangUpCloses& operator=(const HangUpCloses&) = delete;
+
+ private:
+  struct sigaction old_ {};
+  bool installed_ = false;
+};
+
 }  // namespace
 
 int ClientScale(int usable_width, int usable_height) {
@@ -117,6 +157,7 @@ int RunSdlShell(int, char**) {
   }
   g_start.video = LoopClock::now();
   {
+    HangUpCloses hang_up;
     try {
       GameFont::Get();
       g_start.font = LoopClock::now();

@@ -52,9 +52,9 @@ data=$XDG_DATA_HOME/qeb-tolvan
 start_game() {  # start_game AUDIOFILE
   export SDL_DISKAUDIOFILE=$1
   # A script's background job starts with SIGINT ignored, and the game
-  # rightly leaves an ignored SIGINT alone; as started from a terminal,
-  # it has its default.
-  env --default-signal=INT "$game" 2>"$work/game.err" &
+  # rightly leaves an ignored SIGINT (or SIGHUP, under nohup) alone; as
+  # started from a terminal, it has their defaults.
+  env --default-signal=INT,HUP "$game" 2>"$work/game.err" &
   game_pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --classname qeb-tolvan 2>/dev/null | head -1)
   [ -n "$wid" ] || die "no window of class qeb-tolvan within 10 s"
@@ -279,6 +279,20 @@ stop_game INT
 check "SIGINT ends the game with status 0 too (was $stop_status)" [ "$stop_status" -eq 0 ]
 # The setting came back as off, so S turned it on again.
 check "sound setting came back and S switched it on" [ "$(sound_byte)" = 1 ]
+
+# ------------------------------------------ third start: the terminal hangs up
+start_game "$work/audio3.raw"
+settle title3 5 title_drawn title3
+xdotool key Return
+settle game3 5 row6_white game3
+check "third game on board 1" row6_white game3
+press_s game3
+# A closed terminal, or the session ending, closes the game the same way:
+# what the player changed is kept and the sound file goes.
+stop_game HUP
+check "SIGHUP ends the game with status 0 too (was $stop_status)" [ "$stop_status" -eq 0 ]
+check "score file saved on SIGHUP, with the sound S switched off" [ "$(sound_byte)" = 0 ]
+check "temporary sound file removed after SIGHUP" test ! -e "$data/Temp/z\$snd_tmp.wav"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed; the game said:"
