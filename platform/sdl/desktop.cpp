@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/data_dir.h"
+#include "platform/shell_url.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/screen.h"
 
@@ -17,7 +18,7 @@ void SdlPlatform::ShowMessage(const std::string& text) {
   }
 }
 
-void SdlPlatform::ShellOpen(const std::string& target) { SDL_OpenURL(target.c_str()); }
+void SdlPlatform::ShellOpen(const std::string& target) { SDL_OpenURL(ShellUrl(target).c_str()); }
 
 std::string SdlPlatform::WindowsDirectory() {
   const std::string dir = DataDirectory();
