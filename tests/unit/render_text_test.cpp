@@ -12,6 +12,7 @@
 
 #include "platform/font.h"
 #include "render/canvas.h"
+#include "render/cp1252.h"
 
 namespace qeb::test {
 namespace {
