@@ -75,15 +75,16 @@ Path Join(Path a, const Path& b) {
 }
 
 double DistanceTo(const Path& p, double x, double y) {
-  double best = std::numeric_limits<double>::infinity();
   if (p.size() == 1) return std::hypot(x - p[0].x, y - p[0].y);
+  double best = std::numeric_limits<double>::infinity();  // squared
   for (std::size_t i = 0; i + 1 < p.size(); ++i) {
     const double dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y;
     const double len2 = dx * dx + dy * dy;
     const double h = len2 > 0 ? std::clamp(((x - p[i].x) * dx + (y - p[i].y) * dy) / len2, 0.0, 1.0) : 0.0;
-    best = std::min(best, std::hypot(x - p[i].x - dx * h, y - p[i].y - dy * h));
+    const double ex = x - p[i].x - dx * h, ey = y - p[i].y - dy * h;
+    best = std::min(best, ex * ex + ey * ey);
   }
-  return best;
+  return std::sqrt(best);
 }
 
 }  // namespace gen
