@@ -73,57 +73,24 @@ bool NoMore(std::string_view rest, std::string& error) {
   return false;
 }
 
-// Decodes the UTF-8 character at text[i], advancing i past it. False for
-// anything that is not UTF-8: a stray or missing continuation byte, an
-// overlong form (which would let one character pass for another), a
-// surrogate, or a code point beyond U+10FFFF.
-bool NextUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
-  const unsigned char b = static_cast<unsigned char>(text[i]);
-  std::size_t len;
-  char32_t min;
-  if (b < 0x80) {
-    cp = b;
-    ++i;
-    return true;
-  } else if (b >= 0xC2 && b <= 0xDF) {
-    len = 2, min = 0x80, cp = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    len = 3, min = 0x800, cp = b & 0x0F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    len = 4, min = 0x10000, cp = b & 0x07;
-  } else {
-    return false;
-  }
-  if (i + len > text.size()) return false;
-  for (std::size_t k = 1; k < len; ++k) {
-    const unsigned char c = static_cast<unsigned char>(text[i + k]);
-    if ((c & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  i += len;
-  return true;
-}
-
 // The text of a type line as code page 1252 bytes, or the reason it cannot
 // be typed.
 bool TypedText(std::string_view text, std::string& out, std::string& error) {
   out.clear();
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t start = i;
     char32_t cp;
+    char ch;
     if (!NextUtf8(text, i, cp)) {
       error = "type: the text is not valid UTF-8";
       return false;
     }
-    std::string one;
-    if (!Utf8ToCp1252(std::string(text.substr(start, i - start)), one)) {
+    if (!CodePointToCp1252(cp, ch)) {
       char buf[64];
       std::snprintf(buf, sizeof buf, "type: character U+%04X is not in code page 1252", static_cast<unsigned>(cp));
       error = buf;
       return false;
     }
-    out += one;
+    out += ch;
   }
   return true;
 }
