@@ -17,8 +17,8 @@ void TForm1::FormKeyDown(std::uint16_t Key) {
   if (NameEntry) return;
   // Enter starts a game, and the same press then goes on as a key of the
   // game page (where it matches nothing, or acts as an armed command).
-  if (Notebook1.PageIndex == 1 && Key == vkReturn) ZZasClick();
-  if (Notebook1.PageIndex == 1) return;
+  if (Notebook1.PageIndex == kTitlePage && Key == vkReturn) ZZasClick();
+  if (Notebook1.PageIndex == kTitlePage) return;
 
   Label1.Caption = std::to_string(Key);
 
@@ -33,7 +33,7 @@ void TForm1::FormKeyDown(std::uint16_t Key) {
     // over without a name entry goes back to the title page.
     Waiting = false;
     BallHeld = false;
-    if (Board.Lives == 0) Notebook1.PageIndex = 1;
+    if (Board.Lives == 0) Notebook1.PageIndex = kTitlePage;
     CheatState = 0;
   } else if (Key == vkPause) {
     Waiting = true;
@@ -57,11 +57,11 @@ void TForm1::FormKeyDown(std::uint16_t Key) {
     } else if (Key == vkEquals) {
       Board.Level = 12;
     } else if (Key == vkBackslash) {
-      Board.Level = 13;
-    } else if (Board.Level == 14) {
+      Board.Level = kFlashBoard;
+    } else if (Board.Level == kBossBoard) {
       // The boss board started on its own would have no boss, and could
       // never be won; starting it again means going back to board 13.
-      Board.Level = 13;
+      Board.Level = kFlashBoard;
     }
     // Boards 16 to 20 simply start again at the speeds of a board start.
     StartLevel();
@@ -85,7 +85,7 @@ void TForm1::FormKeyDown(std::uint16_t Key) {
 
 void TForm1::FormKeyUp(std::uint16_t /*Key*/) {
   // Any key coming up stops the paddle, unless it moves by itself.
-  if (Notebook1.PageIndex != 1 && !AutoMove) PaddleMove = moveStill;
+  if (Notebook1.PageIndex != kTitlePage && !AutoMove) PaddleMove = moveStill;
 }
 
 }  // namespace qeb

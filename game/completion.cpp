@@ -9,23 +9,24 @@ void TForm1::CheckLevelCleared() {
   bool remaining = false;
   if (BossActive) {
     for (std::uint8_t code : Board.Cells) {
-      if (code == 70 || code == 71) remaining = true;
+      if (kBossTargets.Holds(code)) remaining = true;
     }
   }
-  if (Board.Level != 13 && Board.Level != 14) {
+  const bool flashOrBoss = Board.Level == kFlashBoard || Board.Level == kBossBoard;
+  if (!flashOrBoss) {
     // Steel bricks never break, so they do not keep a board in play.
     for (std::uint8_t code : Board.Cells) {
-      if (code != 0 && code != 11) remaining = true;
+      if (code != kEmptyCell && code != kSteelBrick) remaining = true;
     }
   }
-  if ((Board.Level == 13 || Board.Level == 14) && !BossActive) remaining = true;
+  if (flashOrBoss && !BossActive) remaining = true;
   if (remaining) return;
 
   if (BossActive) {
     // The boss is beaten; board 15 follows after a short pause of play.
     BossActive = false;
     NextLevelDelay = 50;
-  } else if (Board.Level > 14) {
+  } else if (Board.Level > kBossBoard) {
     // The bonus boards are copied in once the ball is low enough.
     AdvancePending = true;
   } else {
@@ -39,8 +40,8 @@ void TForm1::CheckLevelCleared() {
 // black, which wipes what was left of board 13.
 void TForm1::EnterBossRound() {
   BallStep = 6;
-  Board.Level = 14;
-  Board.Cells = LevelTable[14];
+  Board.Level = kBossBoard;
+  Board.Cells = LevelTable[kBossBoard];
   DrawBricks();
   BossActive = true;
   BossFrame = 0;

@@ -11,7 +11,7 @@ struct LevelSettings {
 
 // Indexed by level. Levels 13 and up show no emblem; 16 to 20 keep the
 // ball's speed of the board before them.
-constexpr LevelSettings kLevelSettings[21] = {
+constexpr LevelSettings kLevelSettings[kClosingBoard + 1] = {
     {0, 0, 6},                                                    // (no level 0)
     {11, 4, 6},  {69, 5, 6},  {127, 5, 6}, {187, 5, 6}, {247, 5, 6}, {307, 5, 6},   // 1-6
     {11, 5, 6},  {69, 5, 6},  {127, 5, 6}, {187, 5, 6}, {247, 6, 9}, {307, 6, 9},   // 7-12
@@ -22,7 +22,7 @@ constexpr LevelSettings kLevelSettings[21] = {
 }  // namespace
 
 void TForm1::ZZasClick() {
-  Notebook1.PageIndex = 0;
+  Notebook1.PageIndex = kGamePage;
   Board.Level = 1;
   Board.Lives = 3;
   PaddleSize = 2;
@@ -30,7 +30,7 @@ void TForm1::ZZasClick() {
 }
 
 void TForm1::StartLevel() {
-  PlaySound(4);
+  PlaySound(kSoundBoardStart);
   NameEntry = false;
   BossActive = false;
   BossPending = false;
@@ -60,23 +60,23 @@ void TForm1::StartLevel() {
   PrevBallY = BallY;
 
   const int level = Board.Level;
-  if (level >= 1 && level <= 20) Board.Cells = LevelTable[level];
+  if (level >= 1 && level <= kClosingBoard) Board.Cells = LevelTable[level];
 
   EmblemY = 82;
   PaddleStep = 6;
   if (level > 6) EmblemY = 143;
-  if (level >= 1 && level <= 20) {
+  if (level >= 1 && level <= kClosingBoard) {
     const LevelSettings& row = kLevelSettings[level];
     if (row.EmblemX != 0) EmblemX = row.EmblemX;
     if (row.BallStep != 0) BallStep = static_cast<std::uint8_t>(row.BallStep);
     PaddleStep = static_cast<std::uint8_t>(row.PaddleStep);
   }
   if (level == 1) Score = 0;
-  if ((level == 4 || level == 13) && PaddleSize > 1) --PaddleSize;
+  if ((level == 4 || level == kFlashBoard) && PaddleSize > 1) --PaddleSize;
 
   SetPaddleSize(PaddleSize);
 
-  if (level < 13) BlitToPad(EmblemX, EmblemY, EmblemX + 50, EmblemY + 47, 86, 100);
+  if (level <= kZodiacBoards) BlitToPad(EmblemX, EmblemY, EmblemX + 50, EmblemY + 47, 86, 100);
   DrawLevelMarkers();
   Waiting = true;
   BallHeld = true;

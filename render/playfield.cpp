@@ -10,7 +10,7 @@ struct PlainColours {
 
 // Fill and outline of the plain cells by code: each value's outline is the
 // fill of the value below, so a brick seems to fade one step per hit.
-constexpr PlainColours kPlainColours[8] = {
+constexpr PlainColours kPlainColours[kOrdinaryBricks.Last + 1] = {
     {0x000000, 0x000000},  // 0: empty
     {0xFFFFFF, 0xFFFFFF}, {0xFFFF00, 0xFFFFFF}, {0xFF8000, 0xFFFF00}, {0xFF0000, 0xFF8000},
     {0xFF00FF, 0xFF0000}, {0x000080, 0xFF00FF}, {0x004040, 0x000080},
@@ -24,30 +24,30 @@ bool InBossArea(int c, int r) { return c >= 5 && c <= 7 && r >= 3 && r <= 8; }
 
 void TForm1::DrawBricks() {
   TCanvas& pad = Pad.Canvas;
-  for (int c = 1; c <= 11; ++c) {
+  for (int c = 1; c <= kColumns; ++c) {
     if (RedrawColumn != 0 && RedrawColumn != c) continue;
-    for (int r = 1; r <= 8; ++r) {
-      const int k = Board.Cells[static_cast<std::size_t>((r - 1) * 11 + (c - 1))];
+    for (int r = 1; r <= kRows; ++r) {
+      const int k = Board.Cells[CellIndex(c, r)];
       const int x = 20 * c - 18, y = 10 * r - 7;
-      if (k <= 7) {
+      if (k <= kOrdinaryBricks.Last) {
         // The flash keeps the field white until it ends, and the boss sits
         // in the middle of the grid: neither may be painted over.
         if (FlashTicks > 0 || (BossActive && InBossArea(c, r))) continue;
         pad.Brush.SetColor(kPlainColours[k].Brush);
         pad.Pen.Color = kPlainColours[k].Pen;
         pad.Rectangle(x, y, 20 * c + 1, 10 * r + 2);
-      } else if (k == 11) {
+      } else if (k == kSteelBrick) {
         BlitToPad(251, 0, 270, 9, x, y);  // steel brick
-      } else if (k >= 21 && k <= 40) {
+      } else if (kBonusBricks.Holds(k)) {
         BlitToPad(271, 0, 290, 9, x, y);  // bonus brick
-      } else if (k >= 41 && k <= 44) {
+      } else if (k == kSpentFlashBrick || kFlashBricks.Holds(k)) {
         BlitToPad(291, 0, 310, 10, x, y);  // flash brick
-      } else if (k >= 51 && k <= 68) {
+      } else if (kBossWallPieces.Holds(k)) {
         BlitToPad(20 * k - 1020, 323, 20 * k - 1000, 333, x, y);  // boss wall piece
-      } else if (k >= 70 && k <= 73) {
+      } else if (kBossTargets.Holds(k) || kHitTargets.Holds(k)) {
         BlitToPad(20 * k - 1176, 313, 20 * k - 1156, 323, x, y);  // boss target
       }
-      // Anything else (the invisible block 80) shows nothing.
+      // Anything else (the invisible block) shows nothing.
     }
   }
   pad.Brush.SetColor(0x000000);
@@ -79,7 +79,7 @@ void TForm1::DrawMovingObjects() {
 
   // The old ball may have covered part of the emblem: put the emblem back
   // (with a margin of its black surround) before the ball is erased.
-  const bool emblemShown = Board.Level <= 12;
+  const bool emblemShown = Board.Level <= kZodiacBoards;
   if (emblemShown && PrevBallX + 8 >= 86 && PrevBallX <= 137 && PrevBallY + 8 >= 100 && PrevBallY <= 148) {
     BlitToPad(EmblemX - 5, EmblemY, EmblemX + 55, EmblemY + 47, 81, 100);
   } else {

@@ -59,9 +59,9 @@ void TForm1::DrawInfoBox() {
     // The boss board counts as board 13, so the boards after it are shown
     // one lower than their number.
     int level = ScoreLevels[i];
-    if (level == 14) {
-      level = 13;
-    } else if (level > 14) {
+    if (level == kBossBoard) {
+      level = kFlashBoard;
+    } else if (level > kBossBoard) {
       level -= 1;
     }
     c.Font.Color = 0xFF00FF;

@@ -33,7 +33,7 @@ void TForm1::FormKeyPress(char Key) {
   if (Key == chEnter && TypedName.size() >= 2) {
     NameEntry = false;
     InsertScore();
-    Notebook1.PageIndex = 1;
+    Notebook1.PageIndex = kTitlePage;
   }
   Label2.Caption = TypedName;
 }

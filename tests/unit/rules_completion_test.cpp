@@ -1,5 +1,6 @@
 // Finished boards, the flash brick, the boss round, the countdown, the bonus
 // boards and the closing screen.
+#include "platform/virtual_keys.h"
 #include "tests/unit/rules_fixture.h"
 
 namespace qeb::test {
@@ -366,8 +367,8 @@ TEST_F(Completion, LastBonusBoardLeadsToTheClosingScreen) {
 
     // Space on a finished game goes back to the title page.
     if (!k.nameEntry) {
-      f().FormKeyDown(32);
-      EXPECT_EQ(f().Notebook1.PageIndex, 1);
+      f().FormKeyDown(vkSpace);
+      EXPECT_EQ(f().Notebook1.PageIndex, kTitlePage);
     }
   }
 }
@@ -408,13 +409,13 @@ TEST_F(Completion, ExtraLifeCaughtOnTheClosingScreenResumesPlay) {
   f().Board.Level = 20;
   f().Board.Cells.fill(0);
   f().PaddleX = 100;
-  f().Capsules[1] = {6, 187, 1, true};
+  f().Capsules[1] = {6, 187, kCapsuleExtraLife, true};
   f().Score = 0;
   Ball(60, 151, dirRight, dirDown);
   f().Timer1Timer();
   EXPECT_EQ(f().Board.Lives, 1) << "set to 0 by the closing screen, then the capsule";
   EXPECT_TRUE(f().Waiting);
-  f().FormKeyDown(32);
+  f().FormKeyDown(vkSpace);
   EXPECT_EQ(f().Notebook1.PageIndex, 0);
   f().Timer1Timer();
   EXPECT_EQ(f().Board.Lives, 0) << "the closing screen again";

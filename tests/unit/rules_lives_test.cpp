@@ -1,4 +1,5 @@
 // Lives lost at the bottom edge and by capsule, the game over, the net's time.
+#include "platform/virtual_keys.h"
 #include "tests/unit/rules_fixture.h"
 
 namespace qeb::test {
@@ -29,7 +30,7 @@ TEST_F(Lives, ThreeMissedBallsEndTheGame) {
   const int x = f().BallX;
   f().Timer1Timer();
   EXPECT_EQ(f().BallX, x);
-  f().FormKeyDown(32);
+  f().FormKeyDown(vkSpace);
   EXPECT_EQ(f().Notebook1.PageIndex, 1);
 }
 
@@ -83,8 +84,8 @@ TEST_F(Lives, QualificationForTheBestPlayers) {
 TEST_F(Lives, LoseLifeCapsuleWithTheLastLifeEndsTheGameWhereTheBallIs) {
   f().Board.Lives = 1;
   f().PaddleX = 100;
-  f().Capsules[1] = {6, 187, 6, true};
-  f().Capsules[2] = {6, 187, 6, true};  // a second one in the same pass
+  f().Capsules[1] = {6, 187, kCapsuleLoseLife, true};
+  f().Capsules[2] = {6, 187, kCapsuleLoseLife, true};  // a second one in the same pass
   Ball(20, 100, dirRight, dirDown);
   f().Timer1Timer();
   EXPECT_EQ(f().Board.Lives, 0) << "no wrap to 255";
@@ -102,8 +103,8 @@ TEST_F(Lives, NameBoxOpenedByACapsuleStillLetsThePassAndTheFrameRun) {
   f().Score = 500;
   f().PaddleX = 100;
   f().NetSeconds = 0;
-  f().Capsules[1] = {6, 187, 6, true};  // the last life
-  f().Capsules[2] = {6, 187, 3, true};  // points, caught after it
+  f().Capsules[1] = {6, 187, kCapsuleLoseLife, true};  // the last life
+  f().Capsules[2] = {6, 187, kCapsulePoints, true};    // caught after it
   Ball(20, 100, dirRight, dirDown);
   const int presents = platform->presents;
   f().Timer1Timer();
@@ -118,13 +119,13 @@ TEST_F(Lives, NameBoxOpenedByACapsuleStillLetsThePassAndTheFrameRun) {
 TEST_F(Lives, ExtraLifeCaughtInTheTickThatEndedTheGameResumesPlay) {
   f().Board.Lives = 1;
   f().PaddleX = 0;
-  f().Capsules[1] = {9, 187, 1, true};  // under a paddle at 170
+  f().Capsules[1] = {9, 187, kCapsuleExtraLife, true};  // under a paddle at 170
   f().PaddleX = 160;
   Ball(60, 198, dirRight, dirDown);
   f().Timer1Timer();
   EXPECT_EQ(f().Board.Lives, 1);
   EXPECT_TRUE(f().Waiting);
-  f().FormKeyDown(32);
+  f().FormKeyDown(vkSpace);
   EXPECT_EQ(f().Notebook1.PageIndex, 0) << "play resumes";
   EXPECT_FALSE(f().Waiting);
 }

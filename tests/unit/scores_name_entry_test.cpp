@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/virtual_keys.h"
 #include "scores/score_file.h"
 #include "tests/unit/test_support.h"
 
@@ -189,12 +190,12 @@ TEST_F(NameEntryTest, TypingOutsideNameEntryDoesNothing) {
 TEST_F(NameEntryTest, EnterHeldDownReachesTheTitlePageAndStartsAGame) {
   Open(100);
   Type("Ab");
-  f().FormKeyDown(13);  // the key-down that came with the accepting Enter: ignored
+  f().FormKeyDown(vkReturn);  // the key-down that came with the accepting Enter: ignored
   EXPECT_TRUE(f().NameEntry);
-  f().FormKeyPress('\r');
-  ASSERT_EQ(f().Notebook1.PageIndex, 1);
-  f().FormKeyDown(13);  // its key repeat, now on the title page
-  EXPECT_EQ(f().Notebook1.PageIndex, 0);
+  f().FormKeyPress(chEnter);
+  ASSERT_EQ(f().Notebook1.PageIndex, kTitlePage);
+  f().FormKeyDown(vkReturn);  // its key repeat, now on the title page
+  EXPECT_EQ(f().Notebook1.PageIndex, kGamePage);
 }
 
 TEST_F(NameEntryTest, FailedSaveStillShowsTheTitlePageAndTheNextSaveKeepsTheName) {
