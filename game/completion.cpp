@@ -61,9 +61,9 @@ void TForm1::ShowTheEnd() {
   if (BeginNameEntry()) return;
 
   Board.Lives = 0;
-  BlitToPad(224, 266, 351, 291, 50, 150);  // GameOverPicture
-  BlitToPad(0, 333, 173, 359, 27, 40);     // SignaturePicture
-  BlitToPad(284, 291, 369, 310, 73, 76);   // MakerLogo
+  BlitToPad(kGameOverPicture, {50, 150});
+  BlitToPad(kSignaturePicture, {27, 40});
+  BlitToPad(kMakerLogo, {73, 76});
   Waiting = true;
 }
 

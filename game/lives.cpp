@@ -15,7 +15,7 @@ void TForm1::LoseLife() {
     Waiting = true;  // the ball is not held in play, so the tick stops
     PlaySound(kSoundGameOver);
     DrawStatusPanel();
-    if (!BeginNameEntry()) BlitToPad(224, 266, 351, 291, 50, 150);  // GameOverPicture
+    if (!BeginNameEntry()) BlitToPad(kGameOverPicture, {50, 150});
   }
   DrawStatusPanel();
 }

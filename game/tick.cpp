@@ -47,8 +47,8 @@ void TForm1::Timer1Timer() {
   }
   if (BossActive) {
     ++BossFrame;
-    if (BossFrame == 21) BossFrame = 0;
-    BlitBossToPad(0, 35 * BossFrame, 35, 35 * BossFrame + 35, 94, 35);
+    if (BossFrame == kBossFrameCount) BossFrame = 0;
+    BlitBossToPad(BossFrames(BossFrame), {94, 35});
   }
 
   PrevBallX = BallX;
@@ -191,7 +191,7 @@ void TForm1::Timer1Timer() {
         Pad.Canvas.Brush.SetColor(0xFFFFFF);
         Pad.Canvas.Pen.Color = 0x0000FF;
         Pad.Canvas.Rectangle(0, 0, W, H);
-        BlitToPad(291, 0, 310, 10, left, top);
+        BlitToPad(kFlashBrickSprite, {left, top});
       } else if (kBonusBricks.Holds(code)) {
         // With all ten slots falling there is nowhere to keep an eleventh
         // capsule: the brick still breaks, but releases nothing.

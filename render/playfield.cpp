@@ -37,15 +37,15 @@ void TForm1::DrawBricks() {
         pad.Pen.Color = kPlainColours[k].Pen;
         pad.Rectangle(x, y, 20 * c + 1, 10 * r + 2);
       } else if (k == kSteelBrick) {
-        BlitToPad(251, 0, 270, 9, x, y);  // steel brick
+        BlitToPad(kSteelBrickSprite, {x, y});
       } else if (kBonusBricks.Holds(k)) {
-        BlitToPad(271, 0, 290, 9, x, y);  // bonus brick
+        BlitToPad(kBonusBrickSprite, {x, y});
       } else if (k == kSpentFlashBrick || kFlashBricks.Holds(k)) {
-        BlitToPad(291, 0, 310, 10, x, y);  // flash brick
+        BlitToPad(kFlashBrickSprite, {x, y});
       } else if (kBossWallPieces.Holds(k)) {
-        BlitToPad(20 * k - 1020, 323, 20 * k - 1000, 333, x, y);  // boss wall piece
+        BlitToPad(BossWallSprites(k), {x, y});
       } else if (kBossTargets.Holds(k) || kHitTargets.Holds(k)) {
-        BlitToPad(20 * k - 1176, 313, 20 * k - 1156, 323, x, y);  // boss target
+        BlitToPad(BossTargetSprites(k), {x, y});
       }
       // Anything else (the invisible block) shows nothing.
     }
@@ -66,7 +66,7 @@ void TForm1::DrawMovingObjects() {
       pad.Brush.SetColor(0x000000);
       pad.Pen.Color = 0x0000FF;
       pad.Rectangle(0, 0, W, H);
-      BlitToPad(291, 0, 310, 10, 102, 33);
+      BlitToPad(kFlashBrickSprite, {102, 33});
     }
   }
 
@@ -81,7 +81,7 @@ void TForm1::DrawMovingObjects() {
   // (with a margin of its black surround) before the ball is erased.
   const bool emblemShown = Board.Level <= kZodiacBoards;
   if (emblemShown && PrevBallX + 8 >= 86 && PrevBallX <= 137 && PrevBallY + 8 >= 100 && PrevBallY <= 148) {
-    BlitToPad(EmblemX - 5, EmblemY, EmblemX + 55, EmblemY + 47, 81, 100);
+    BlitToPad(EmblemRepair(EmblemX, EmblemY), {81, 100});
   } else {
     pad.Pen.Color = 0x000000;
   }
@@ -100,7 +100,7 @@ void TForm1::DrawMovingObjects() {
     if (!cap.Active) continue;
     const int c = cap.Column, Y = cap.Y;
     if (emblemShown && 20 * c + 2 >= 86 && 20 * c - 18 <= 137 && Y - 3 >= 100 && Y <= 147) {
-      BlitToPad(EmblemX - 5, EmblemY, EmblemX + 55, EmblemY + 47, 81, 100);
+      BlitToPad(EmblemRepair(EmblemX, EmblemY), {81, 100});
     } else {
       // A capsule falls 3 pixels a frame: clear the strip it has just left,
       // in the colours of the field (the column redraw of the capsule before
@@ -117,11 +117,10 @@ void TForm1::DrawMovingObjects() {
       DrawBricks();
       RedrawColumn = 0;
     }
-    const int k = cap.Kind;
-    BlitToPad(236 + 15 * k, 10, 251 + 15 * k, 20, 20 * c - 16, Y);
+    BlitToPad(CapsuleSprites(cap.Kind), {20 * c - 16, Y});
   }
 
-  BlitToPad(Paddle.SpriteX, 0, Paddle.SpriteX + Paddle.Width, 11, PaddleX + 1, H - 20);
+  BlitToPad(PaddleSprite(Paddle.SpriteX, Paddle.Width), {PaddleX + 1, H - 20});
 
   pad.Pen.Color = 0xFFFFFF;
   pad.Brush.SetColor(0xC0C0C0);

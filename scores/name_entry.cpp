@@ -24,7 +24,7 @@ void TForm1::FormKeyPress(char Key) {
   if (code >= 32 && GameFont::Get().Width(TypedName, true) < kNameWidthLimit) TypedName += Key;
   if (Key == chBackspace && !TypedName.empty()) TypedName.pop_back();
 
-  BlitToPad(224, 203, 351, 246, 50, 140);  // NameBox
+  BlitToPad(kNameBox, {50, 140});
   Pad.Canvas.Brush.SetStyle(TBrushStyle::bsClear);
   Pad.Canvas.Font.Color = clWhite;
   Pad.Canvas.TextOut(62, 163, TypedName + "_");

@@ -86,7 +86,7 @@ TEST_F(Completion, FlashBrickHitsFlashTheFieldAndTheSecondArmsTheBoss) {
       EXPECT_EQ(f().Pad.Picture.Pixel(100, 208), 0x0000FFu) << "the outline closes along the bottom";
       EXPECT_EQ(f().Pad.Picture.Pixel(223, 100), 0x0000FFu);
       EXPECT_EQ(f().Pad.Picture.Pixel(100, 207), clWhite);
-      EXPECT_TRUE(PadShowsAtlas({291, 0, 310, 10}, 102, 33));
+      EXPECT_TRUE(PadShowsAtlas(kFlashBrickSprite, 102, 33));
     }
     EXPECT_EQ(f().Board.Level, 13);
   }
@@ -349,16 +349,17 @@ TEST_F(Completion, LastBonusBoardLeadsToTheClosingScreen) {
     EXPECT_EQ(f().Waiting, !k.nameEntry);
     if (k.nameEntry) {
       // The name box lies where the game-over picture would be.
-      if (!AtlasSame({224, 266, 351, 291}, 224, 213)) {
-        EXPECT_FALSE(PadShowsAtlas({224, 266, 351, 291}, 50, 150)) << "no game-over picture";
+      if (!AtlasSame(kGameOverPicture, kNameBox.Left, kNameBox.Top + 10)) {
+        EXPECT_FALSE(PadShowsAtlas(kGameOverPicture, 50, 150)) << "no game-over picture";
       }
     } else {
-      EXPECT_TRUE(PadShowsAtlas({224, 266, 351, 291}, 50, 150));
+      EXPECT_TRUE(PadShowsAtlas(kGameOverPicture, 50, 150));
     }
-    EXPECT_EQ(PadShowsAtlas({224, 203, 351, 223}, 50, 140), k.nameEntry) << "the top of the name box";
+    const TRect nameBoxTop{kNameBox.Left, kNameBox.Top, kNameBox.Right, kNameBox.Top + 20};
+    EXPECT_EQ(PadShowsAtlas(nameBoxTop, 50, 140), k.nameEntry) << "the top of the name box";
     if (!k.nameEntry) {
-      EXPECT_TRUE(PadShowsAtlas({0, 333, 173, 359}, 27, 40));
-      EXPECT_TRUE(PadShowsAtlas({284, 291, 369, 310}, 73, 76));
+      EXPECT_TRUE(PadShowsAtlas(kSignaturePicture, 27, 40));
+      EXPECT_TRUE(PadShowsAtlas(kMakerLogo, 73, 76));
     }
     // Nothing moves from now on.
     const int y = f().BallY;

@@ -24,7 +24,7 @@ TEST_F(Lives, ThreeMissedBallsEndTheGame) {
   EXPECT_TRUE(f().Waiting);
   EXPECT_FALSE(f().BallHeld);
   EXPECT_FALSE(f().NameEntry) << "a score of 0 earns no place";
-  EXPECT_TRUE(PadShowsAtlas({224, 266, 351, 291}, 50, 150));
+  EXPECT_TRUE(PadShowsAtlas(kGameOverPicture, 50, 150));
 
   // The game is over: the tick stops, Space goes to the title page.
   const int x = f().BallX;
@@ -45,7 +45,7 @@ TEST_F(Lives, QualifyingScoreOpensTheNameBoxAndEndsTheTick) {
   EXPECT_TRUE(f().TypedName.empty());
   // The box with its cursor, "_" in white bold letters on the input field.
   TImage want(224, 209);
-  want.Canvas.CopyRect({50, 140, 177, 183}, f().Pic.Picture, {224, 203, 351, 246});
+  want.Canvas.CopyRect({50, 140, 177, 183}, f().Pic.Picture, kNameBox);
   want.Canvas.Font = f().Pad.Canvas.Font;
   want.Canvas.Font.Color = clWhite;
   want.Canvas.Brush.SetStyle(TBrushStyle::bsClear);

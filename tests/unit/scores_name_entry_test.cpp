@@ -164,7 +164,7 @@ TEST_F(NameEntryTest, EveryKeyRedrawsTheBoxWithTheNameAndCursor) {
 
   Bitmap want = f().Pad.Picture;
   TCanvas c(want);
-  c.CopyRect({50, 140, 177, 183}, f().Pic.Picture, {224, 203, 351, 246});
+  c.CopyRect({50, 140, 177, 183}, f().Pic.Picture, kNameBox);
   c.Brush.SetStyle(TBrushStyle::bsClear);
   c.Font.Color = clWhite;
   c.Font.Bold = true;
