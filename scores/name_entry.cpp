@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "app/form.h"
-#include "platform/font.h"
 #include "platform/virtual_keys.h"
+#include "render/glyphs.h"
 
 namespace qeb {
 namespace {
@@ -21,7 +21,7 @@ void TForm1::FormKeyPress(char Key) {
   // Label2 holds the name in the bold 8-point face and so measures it; the
   // name typed so far is what it holds, so the first character of a new
   // entry is always taken, whatever was entered before.
-  if (code >= 32 && GameFont::Get().Width(TypedName, true) < kNameWidthLimit) TypedName += Key;
+  if (code >= 32 && GameGlyphs().Width(TypedName, true) < kNameWidthLimit) TypedName += Key;
   if (Key == chBackspace && !TypedName.empty()) TypedName.pop_back();
 
   BlitToPad(kNameBox, {50, 140});

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
 #include "platform/virtual_keys.h"
+#include "render/glyphs.h"
 #include "scores/score_file.h"
 #include "tests/unit/test_support.h"
 
@@ -47,7 +47,7 @@ class NameEntryTest : public test::FormFixture {
     EXPECT_EQ(DecodeScoreFile(b, d), ScoreFileStatus::Valid);
     return d;
   }
-  static int Width(const std::string& s) { return GameFont::Get().Width(s, true); }
+  static int Width(const std::string& s) { return GameGlyphs().Width(s, true); }
 };
 
 TEST_F(NameEntryTest, InsertionKeepsTheTableInOrderWithNewEqualScoresBelow) {
