@@ -43,7 +43,7 @@ void TForm1::FormCreate() {
   WinDir = platform_.WindowsDirectory();
   SoundFile = WinDir + "/Temp/z$snd_tmp.wav";
 
-  Notebook1.PageIndex = 1;
+  Notebook1.PageIndex = kTitlePage;
   DrawTitleBackground();
 
   // Without its sound the game still plays; what must not happen is that a
