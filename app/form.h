@@ -56,9 +56,9 @@ class TForm1 : public GameState {
   TLabel Label2;
   TSensorLabel SensorLabel1, SensorLabel2, SensorLabel3, SensorLabel4;
   std::uint32_t StoredWord = 0;
-  // The system's error number when a score file is stored but could not be
-  // read at start-up; 0 otherwise. The saves then leave that file alone.
-  int ScoreFileUnread = 0;
+  // Why a score file that is stored could not be read at start-up (the
+  // system's text); empty otherwise. The saves then leave that file alone.
+  std::string ScoreFileUnread;
 
   // ---- events -------------------------------------------------------------
   // Runs one event handler the way the window's toolkit did: a failed file
