@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/form.h"
+#include "platform/virtual_keys.h"
 
 namespace qeb::replay {
 
@@ -17,21 +18,21 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  void Key(int code) {
+  void Key(std::uint16_t code) {
     Flush();
     std::printf("key %d\n", code);
-    f_.FormKeyDown(static_cast<std::uint16_t>(code));
-    f_.FormKeyUp(static_cast<std::uint16_t>(code));
+    f_.FormKeyDown(code);
+    f_.FormKeyUp(code);
   }
-  void Down(int code) {
+  void Down(std::uint16_t code) {
     Flush();
     std::printf("down %d\n", code);
-    f_.FormKeyDown(static_cast<std::uint16_t>(code));
+    f_.FormKeyDown(code);
   }
-  void Up(int code) {
+  void Up(std::uint16_t code) {
     Flush();
     std::printf("up %d\n", code);
-    f_.FormKeyUp(static_cast<std::uint16_t>(code));
+    f_.FormKeyUp(code);
   }
   void Tick() {
     ++pending_;
@@ -46,11 +47,11 @@ class Recorder {
   // A new game on a board chosen with the hidden mode (by its key), the
   // ball released and 11 lives set; the hidden mode stays armed, so that
   // KeepLives can set them again.
-  void StartOnBoard(int board_key) {
-    for (int code : {13, 81, 84, board_key, 32, 81, 84, 76}) Key(code);
+  void StartOnBoard(std::uint16_t board_key) {
+    for (std::uint16_t code : {vkReturn, vkQ, vkT, board_key, vkSpace, vkQ, vkT, vkL}) Key(code);
   }
   void KeepLives() {
-    if (f_.Board.Lives < 5) Key(76);
+    if (f_.Board.Lives < 5) Key(vkL);
   }
 
   // Presses or lets go of the arrow keys so that the paddle's left edge
@@ -61,9 +62,9 @@ class Recorder {
     if (target > f_.PaddleX + f_.PaddleStep / 2) want = moveRight;
     if (target < f_.PaddleX - f_.PaddleStep / 2) want = moveLeft;
     if (want == f_.PaddleMove) return;
-    if (want == moveStill) Up(f_.PaddleMove == moveRight ? 39 : 37);
-    if (want == moveRight) Down(39);
-    if (want == moveLeft) Down(37);
+    if (want == moveStill) Up(f_.PaddleMove == moveRight ? vkRight : vkLeft);
+    if (want == moveRight) Down(vkRight);
+    if (want == moveLeft) Down(vkLeft);
   }
 
  private:

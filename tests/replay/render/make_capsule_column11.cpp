@@ -31,7 +31,7 @@ int main() {
   };
   {
     replay::Recorder r{f};
-    r.StartOnBoard(51);  // board 3
+    r.StartOnBoard('3');
     for (long t = 0; t < 20000 && !caught(); ++t) {
       r.KeepLives();
       int target = f.BallX + 4 - f.Paddle.Width / 2;

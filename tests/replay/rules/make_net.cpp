@@ -22,12 +22,12 @@ int main() {
   TForm1 f{platform};
   {
     replay::Recorder r{f};
-    r.StartOnBoard(50);  // board 2
+    r.StartOnBoard('2');
     for (long t = 0; t < 20000 && f.NetSeconds == 0; ++t) {
       r.KeepLives();
       int target = f.BallX + 4 - f.Paddle.Width / 2;
       for (int i = 1; i <= kCapsuleSlots; ++i)
-        if (f.Capsules[i].Active && f.Capsules[i].Kind == 5) target = 20 * f.Capsules[i].Column - 8 - f.Paddle.Width / 2;
+        if (f.Capsules[i].Active && f.Capsules[i].Kind == kCapsuleNet) target = 20 * f.Capsules[i].Column - 8 - f.Paddle.Width / 2;
       r.SteerTo(target);
       r.Tick();
     }
