@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/font.h"
 #include "platform/sdl/keymap.h"
+#include "render/cp1252.h"
 
 namespace qeb {
 
