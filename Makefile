@@ -2,12 +2,14 @@
 # and runs every test. Both install missing Debian packages first.
 BUILD      ?= build
 TESTBUILD  ?= build-test
+WEBBUILD   ?= build-web
+WEB_PORT   ?= 8224
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: all deps build run test bench install uninstall clean
+.PHONY: all deps build run web test bench install uninstall clean
 
 all: build
 
@@ -21,11 +23,20 @@ build: deps
 run: build
 	./$(BUILD)/qeb-tolvan
 
+# The browser build: $(WEBBUILD)/index.html with qeb-tolvan.js and .wasm, by
+# Debian's emscripten (whose optimising link needs its own node modules).
+export NODE_PATH := /usr/share/nodejs
+web: deps
+	@emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(WEBBUILD) -j $(JOBS)
+
 # The tests run on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 # The game and the replay driver are also built plainly in build/, where the
 # real-window tests find them.
-test: build
-	@cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DQEB_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+# The browser's tests (label web) run the replay scripts under node against
+# $(WEBBUILD)'s driver.
+test: build web
+	@cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DQEB_SANITIZE=ON -DQEB_WEB_DIR=$(abspath $(WEBBUILD)) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -50,4 +61,4 @@ uninstall:
 	else echo "nothing to uninstall: no $(BUILD)/install_manifest.txt"; fi
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD)
+	rm -rf $(BUILD) $(TESTBUILD) $(WEBBUILD)
