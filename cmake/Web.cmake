@@ -45,6 +45,26 @@ target_link_options(qeb_core INTERFACE
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/decoder.js")
 set_property(TARGET qeb_core APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/decoder.js)
 
+# The page.
+file(GLOB QEB_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+list(FILTER QEB_WEB_SOURCES EXCLUDE REGEX "/platform/web/mpeg_(frames|decoder)\\.cpp$")
+add_executable(qeb-tolvan ${QEB_WEB_SOURCES})
+target_link_libraries(qeb-tolvan PRIVATE qeb_core)
+set_target_properties(qeb-tolvan PROPERTIES SUFFIX ".js")
+target_link_options(qeb-tolvan PRIVATE
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/library.js"
+  "SHELL:--post-js ${CMAKE_SOURCE_DIR}/platform/web/page.js"
+  -sENVIRONMENT=web
+  -sINVOKE_RUN=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
+  -sFORCE_FILESYSTEM=1)
+set_property(TARGET qeb-tolvan APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/web/page.js ${CMAKE_SOURCE_DIR}/platform/web/library.js)
+# The page itself, and the icon it shows in the tab.
+configure_file(${CMAKE_SOURCE_DIR}/platform/web/page.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/assets/icon-32.png ${CMAKE_BINARY_DIR}/icon-32.png COPYONLY)
+
 # The replay driver for node: the real file system under the driver's
 # --dir and working folder, the exit status passed on.
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/replay ${CMAKE_BINARY_DIR}/tools/replay)
