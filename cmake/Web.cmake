@@ -18,17 +18,9 @@ endif()
 
 include(cmake/Embed.cmake)
 
-file(GLOB QEB_CORE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/app/*.cpp
-  ${CMAKE_SOURCE_DIR}/game/*.cpp
-  ${CMAKE_SOURCE_DIR}/render/*.cpp
-  ${CMAKE_SOURCE_DIR}/scores/*.cpp
-  ${CMAKE_SOURCE_DIR}/sound/*.cpp
-  ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/platform/headless/*.cpp)
 # What the browser does itself: the PNG functions come from the built-in
 # codec, the sound from the browser's decoder.
-list(FILTER QEB_CORE_SOURCES EXCLUDE REGEX "/app/main\\.cpp$|/render/png\\.cpp$|/sound/mpeg_decoder\\.cpp$")
+list(FILTER QEB_CORE_SOURCES EXCLUDE REGEX "/render/png\\.cpp$|/sound/mpeg_decoder\\.cpp$")
 list(APPEND QEB_CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/web/mpeg_frames.cpp
   ${CMAKE_SOURCE_DIR}/platform/web/mpeg_decoder.cpp)

@@ -1,5 +1,7 @@
 #include "platform/sdl/keymap.h"
 
+#include "platform/sign_keys.h"
+
 namespace qeb {
 namespace {
 
@@ -67,24 +69,6 @@ std::uint16_t ByScancode(SDL_Scancode sc) {
   }
 }
 
-// The sign keys, by the sign the layout puts on them.
-std::uint16_t ByCharacter(SDL_Keycode sym) {
-  switch (sym) {
-    case ';': return 186;
-    case '=': return 187;
-    case ',': return 188;
-    case '-': return 189;
-    case '.': return 190;
-    case '/': return 191;
-    case '`': return 192;
-    case '[': return 219;
-    case '\\': return 220;
-    case ']': return 221;
-    case '\'': return 222;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 std::uint16_t VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode) {
@@ -99,7 +83,7 @@ std::uint16_t VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode) {
     } else {
       // A letter's place that carries a sign in this layout (the comma of
       // AZERTY where US has M) is the key of that sign.
-      vk = ByCharacter(sym);
+      vk = sym < 0x80 ? VirtualKeyForSign(static_cast<char>(sym)) : 0;
     }
   } else {
     vk = ByScancode(scancode);

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/sign_keys.h"
+
 namespace qeb {
 namespace {
 
@@ -26,25 +28,6 @@ constexpr std::array<Named, 49> kByCode{{
     {"Backquote", 192}, {"BracketLeft", 219}, {"Backslash", 220}, {"IntlBackslash", 226},
     {"BracketRight", 221}, {"Quote", 222}, {"Numpad0", 96}, {"IntlRo", 193},
 }};
-
-// The sign keys, by the sign the layout puts on them.
-std::uint16_t ByCharacter(std::string_view key) {
-  if (key.size() != 1) return 0;
-  switch (key[0]) {
-    case ';': return 186;
-    case '=': return 187;
-    case ',': return 188;
-    case '-': return 189;
-    case '.': return 190;
-    case '/': return 191;
-    case '`': return 192;
-    case '[': return 219;
-    case '\\': return 220;
-    case ']': return 221;
-    case '\'': return 222;
-    default: return 0;
-  }
-}
 
 // "F7" -> 7, "Digit3" -> 3 ...: the number after prefix, or -1.
 int NumberAfter(std::string_view code, std::string_view prefix) {
@@ -86,7 +69,7 @@ std::uint16_t VirtualKeyForDom(std::string_view code, std::string_view key) {
     // and so do we. A sign on a letter's place (the comma of AZERTY where
     // US has M) is the key of that sign.
     const bool non_ascii = !key.empty() && static_cast<unsigned char>(key[0]) >= 0x80;
-    vk = non_ascii ? static_cast<std::uint16_t>(code[3]) : ByCharacter(key);
+    vk = non_ascii ? static_cast<std::uint16_t>(code[3]) : (key.size() == 1 ? VirtualKeyForSign(key[0]) : 0);
   } else {
     vk = ByPlace(code);
   }
