@@ -4,11 +4,10 @@
 #include <utility>
 
 #include "platform/sign_keys.h"
+#include "platform/virtual_keys.h"
 
 namespace qeb {
 namespace {
-
-constexpr std::uint16_t kPause = 19;
 
 struct Named {
   std::string_view code;
@@ -16,18 +15,18 @@ struct Named {
 };
 
 // Keys other than letters, digits and function keys, by place.
-constexpr std::array<Named, 49> kByCode{{
-    {"Enter", 13}, {"NumpadEnter", 13}, {"Backspace", 8}, {"Tab", 9}, {"Escape", 27}, {"Space", 32},
-    {"PageUp", 33}, {"PageDown", 34}, {"End", 35}, {"Home", 36}, {"ArrowLeft", 37}, {"ArrowUp", 38},
-    {"ArrowRight", 39}, {"ArrowDown", 40}, {"PrintScreen", 44}, {"Insert", 45}, {"Delete", 46},
-    {"Pause", kPause}, {"CapsLock", 20}, {"NumLock", 144}, {"ScrollLock", 145}, {"ShiftLeft", 16},
-    {"ShiftRight", 16}, {"ControlLeft", 17}, {"ControlRight", 17}, {"AltLeft", 18}, {"AltRight", 18},
-    {"MetaLeft", 91}, {"MetaRight", 92}, {"ContextMenu", 93}, {"NumpadMultiply", 106},
-    {"NumpadAdd", 107}, {"NumpadSubtract", 109}, {"NumpadDecimal", 110}, {"NumpadDivide", 111},
-    {"Semicolon", 186}, {"Equal", 187}, {"Comma", 188}, {"Minus", 189}, {"Period", 190}, {"Slash", 191},
-    {"Backquote", 192}, {"BracketLeft", 219}, {"Backslash", 220}, {"IntlBackslash", 226},
-    {"BracketRight", 221}, {"Quote", 222}, {"Numpad0", 96}, {"IntlRo", 193},
-}};
+constexpr Named kByCode[] = {
+    {"Enter", vkReturn}, {"NumpadEnter", vkReturn}, {"Backspace", vkBack}, {"Tab", vkTab}, {"Escape", vkEscape}, {"Space", vkSpace},
+    {"PageUp", vkPrior}, {"PageDown", vkNext}, {"End", vkEnd}, {"Home", vkHome}, {"ArrowLeft", vkLeft}, {"ArrowUp", vkUp},
+    {"ArrowRight", vkRight}, {"ArrowDown", vkDown}, {"PrintScreen", vkSnapshot}, {"Insert", vkInsert}, {"Delete", vkDelete},
+    {"Pause", vkPause}, {"CapsLock", vkCapital}, {"NumLock", vkNumLock}, {"ScrollLock", vkScroll}, {"ShiftLeft", vkShift},
+    {"ShiftRight", vkShift}, {"ControlLeft", vkControl}, {"ControlRight", vkControl}, {"AltLeft", vkMenu}, {"AltRight", vkMenu},
+    {"MetaLeft", vkLWin}, {"MetaRight", vkRWin}, {"ContextMenu", vkApps}, {"NumpadMultiply", vkMultiply},
+    {"NumpadAdd", vkAdd}, {"NumpadSubtract", vkSubtract}, {"NumpadDecimal", vkDecimal}, {"NumpadDivide", vkDivide},
+    {"Semicolon", vkSemicolon}, {"Equal", vkEquals}, {"Comma", vkComma}, {"Minus", vkMinus}, {"Period", vkPeriod}, {"Slash", vkSlash},
+    {"Backquote", vkGrave}, {"BracketLeft", vkLeftBracket}, {"Backslash", vkBackslash}, {"IntlBackslash", vkNonUsBackslash},
+    {"BracketRight", vkRightBracket}, {"Quote", vkApostrophe}, {"Numpad0", vkNumpad0},
+};
 
 // "F7" -> 7, "Digit3" -> 3 ...: the number after prefix, or -1.
 int NumberAfter(std::string_view code, std::string_view prefix) {
@@ -47,9 +46,9 @@ bool IsAsciiLetter(std::string_view key) {
 }
 
 std::uint16_t ByPlace(std::string_view code) {
-  if (int n = NumberAfter(code, "Digit"); n >= 0 && n <= 9) return static_cast<std::uint16_t>('0' + n);
-  if (int n = NumberAfter(code, "Numpad"); n >= 1 && n <= 9) return static_cast<std::uint16_t>(96 + n);
-  if (int n = NumberAfter(code, "F"); n >= 1 && n <= 24) return static_cast<std::uint16_t>(111 + n);
+  if (int n = NumberAfter(code, "Digit"); n >= 0 && n <= 9) return static_cast<std::uint16_t>(vk0 + n);
+  if (int n = NumberAfter(code, "Numpad"); n >= 1 && n <= 9) return static_cast<std::uint16_t>(vkNumpad0 + n);
+  if (int n = NumberAfter(code, "F"); n >= 1 && n <= 24) return static_cast<std::uint16_t>(vkF1 - 1 + n);
   for (const Named& k : kByCode) {
     if (k.code == code) return k.vk;
   }
@@ -73,16 +72,16 @@ std::uint16_t VirtualKeyForDom(std::string_view code, std::string_view key) {
   } else {
     vk = ByPlace(code);
   }
-  return vk == 'P' ? kPause : vk;
+  return vk == vkP ? vkPause : vk;
 }
 
 std::string_view TypedByDomKey(std::uint16_t vk, std::string_view key, bool ctrl_or_meta) {
-  static constexpr char kControl[] = {'\r', '\b', '\t', '\x1b'};
+  static constexpr char kControl[] = {chEnter, chBackspace, chTab, chEscape};
   switch (vk) {
-    case 13: return {&kControl[0], 1};
-    case 8: return {&kControl[1], 1};
-    case 9: return {&kControl[2], 1};
-    case 27: return {&kControl[3], 1};
+    case vkReturn: return {&kControl[0], 1};
+    case vkBack: return {&kControl[1], 1};
+    case vkTab: return {&kControl[2], 1};
+    case vkEscape: return {&kControl[3], 1};
     default: break;
   }
   if (ctrl_or_meta || key.empty()) return {};

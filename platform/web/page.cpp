@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,22 +27,17 @@ extern "C" {
 void qeb_js_upload(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void qeb_js_title(const char* text);
 void qeb_js_cursor(int hand);
-void qeb_js_store(const char* name, const unsigned char* bytes, std::size_t size);
-void qeb_js_store_delete(const char* name);
 }
 
 namespace qeb {
 namespace {
 
 inline constexpr const char* kTitle = "QEB Tolvan";
-inline constexpr const char* kScoreName = "qtolv_e.dat";
 
 class Page {
  public:
   Page() : form_(platform_), pointer_(form_) {
     platform_.present = [this] { Present(); };
-    // What start-up read is what the store holds already.
-    stored_ = ReadScoreFile();
   }
 
   TForm1& form() { return form_; }
@@ -110,10 +103,7 @@ class Page {
     AfterHandler();
   }
 
-  void Close() {
-    form_.Close();
-    SyncScoreFile();
-  }
+  void Close() { form_.Close(); }
 
   // Shows what is new since the last frame: only the rectangles that
   // changed are converted and handed to the canvas.
@@ -169,9 +159,8 @@ class Page {
  private:
   // What shows at the end of every handler, as on the desktop: the labels
   // under a pointer that may not have moved, the cursor, the caption, the
-  // picture. And a save that the handler made goes to the store at once.
+  // picture.
   void AfterHandler() {
-    SyncScoreFile();
     if (form_.Closed()) return;
     const bool hand = pointer_.Update();
     if (hand != hand_) qeb_js_cursor(hand_ = hand);
@@ -182,30 +171,6 @@ class Page {
     Present();
   }
 
-  static std::string ScorePath() { return std::string(kWebWindowsDirectory) + "/" + kScoreName; }
-
-  // The file's bytes, or nothing when there is no file.
-  static std::unique_ptr<std::string> ReadScoreFile() {
-    std::ifstream in(ScorePath(), std::ios::binary);
-    if (!in) return nullptr;
-    return std::make_unique<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  // The score file is a few hundred bytes in memory: comparing it after
-  // each handler costs microseconds and catches every save, wherever the
-  // game makes it, before the next event can come.
-  void SyncScoreFile() {
-    std::unique_ptr<std::string> now = ReadScoreFile();
-    if (!now && !stored_) return;
-    if (now && stored_ && *now == *stored_) return;
-    if (now) {
-      qeb_js_store(kScoreName, reinterpret_cast<const unsigned char*>(now->data()), now->size());
-    } else {
-      qeb_js_store_delete(kScoreName);
-    }
-    stored_ = std::move(now);
-  }
-
   WebPlatform platform_;
   TForm1 form_;
   LabelPointer pointer_;
@@ -214,7 +179,6 @@ class Page {
   std::vector<std::uint8_t> rgba_;
   std::string caption_ = "\x01";  // no caption set yet
   bool hand_ = false;
-  std::unique_ptr<std::string> stored_;
   long ticks_ = 0;
   double tick_total_ms_ = 0, tick_worst_ms_ = 0;
 };

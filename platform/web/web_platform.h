@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/web/web_files.h"
 
 namespace qeb {
 
@@ -19,6 +20,7 @@ class WebPlatform : public Platform {
   void ShowMessage(const std::string& text) override;
   void ShellOpen(const std::string& target) override;
   std::string WindowsDirectory() override;
+  Files& files() override { return files_; }
   std::unique_ptr<AudioOut> OpenAudio(std::string& error) override;
   void PresentNow() override {
     if (present) present();
@@ -26,6 +28,9 @@ class WebPlatform : public Platform {
   void FormClosed() override;
 
   std::function<void()> present;
+
+ private:
+  WebFiles files_{kWebWindowsDirectory};
 };
 
 }  // namespace qeb
