@@ -1,6 +1,9 @@
 #include "tools/replay/driver.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -45,9 +48,8 @@ class PrivateDir {
   std::string path_;
 };
 
-// All of a stream; false with the reason when reading it fails. A file
-// stream reports a failed read (a folder, a closed descriptor) by throwing,
-// with the system's error.
+// All of a stream; false with the reason when reading it fails (a file
+// stream throws, with the system's error).
 bool ReadStream(std::istream& in, std::string& text, std::string& reason) {
   try {
     text.assign(std::istreambuf_iterator<char>(in), {});
@@ -65,14 +67,41 @@ bool ReadStream(std::istream& in, std::string& text, std::string& reason) {
   return true;
 }
 
-bool ReadFile(const std::string& path, std::string& text, std::string& reason) {
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    reason = errno != 0 ? std::strerror(errno) : "cannot open it";
+// All that can be read from a descriptor; false with the system's reason
+// when it cannot. A folder is refused before the read: some systems read
+// one as empty.
+bool ReadDescriptor(int fd, std::string& text, std::string& reason) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    reason = std::strerror(errno);
     return false;
   }
-  return ReadStream(file, text, reason);
+  if (S_ISDIR(st.st_mode)) {
+    reason = std::strerror(EISDIR);
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = std::strerror(errno);
+      return false;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+bool ReadFile(const std::string& path, std::string& text, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  const bool ok = ReadDescriptor(fd, text, reason);
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -106,7 +135,12 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
 
   std::string text, reason;
   const bool fromFile = scriptPath && *scriptPath != "-";
-  if (!(fromFile ? ReadFile(*scriptPath, text, reason) : ReadStream(in, text, reason))) {
+  // The program's own standard input is read through its descriptor, so
+  // that what the system says of it (closed, a folder) is heard.
+  const bool ok = fromFile         ? ReadFile(*scriptPath, text, reason)
+                  : &in == &std::cin ? ReadDescriptor(STDIN_FILENO, text, reason)
+                                     : ReadStream(in, text, reason);
+  if (!ok) {
     err << "qeb-tolvan-replay: cannot read " << (fromFile ? *scriptPath : "the script from standard input") << ": "
         << reason << '\n';
     return 2;
