@@ -68,14 +68,11 @@ bool ReadStream(std::istream& in, std::string& text, std::string& reason) {
 
 // All that can be read from a descriptor; false with the system's reason
 // when it cannot. A folder is refused before the read: some systems read
-// one as empty.
+// one as empty. (Where the descriptor cannot be looked at, the read says
+// what is wrong with it.)
 bool ReadDescriptor(int fd, std::string& text, std::string& reason) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     reason = std::strerror(EISDIR);
     return false;
   }
