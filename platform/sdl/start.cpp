@@ -7,14 +7,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/form.h"
+#include "platform/data_dir.h"
 #include "platform/font.h"
+#include "platform/kept_games.h"
+#include "platform/recorder.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/screen.h"
 #include "platform/sdl/shell.h"
 #include "platform/timers.h"
+#include "tools/replay/executor.h"
 
 namespace qeb {
 namespace {
@@ -32,6 +39,61 @@ StartTimes g_start;
 bool StatsWanted() {
   const char* v = std::getenv("QEB_TOLVAN_STATS");
   return v && std::strcmp(v, "1") == 0;
+}
+
+// QEB_TOLVAN_STATE=1 prints the state line of the replay driver on standard
+// error as the window closes; =seconds after every call of Timer2 as well.
+// A recording's replay in the driver can then be held against the game.
+enum class StatePrint { Never, AtExit, EverySecond };
+StatePrint StatePrintWanted() {
+  const char* v = std::getenv("QEB_TOLVAN_STATE");
+  if (!v) return StatePrint::Never;
+  if (std::strcmp(v, "1") == 0) return StatePrint::AtExit;
+  if (std::strcmp(v, "seconds") == 0) return StatePrint::EverySecond;
+  return StatePrint::Never;
+}
+
+void PrintState(const std::string& when, const TForm1& form) {
+  std::fprintf(stderr, "qeb-tolvan-state %s %s\n", when.c_str(), replay::StateJson(form).c_str());
+  std::fflush(stderr);
+}
+
+// The command line: --record FILE.
+struct Options {
+  std::optional<std::string> record;
+};
+
+constexpr const char* kUsage = "usage: qeb-tolvan [--record FILE]\n";
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    std::optional<std::string>* target = nullptr;
+    std::string value;
+    for (auto [name, opt] : {std::pair{"--record", &o.record}}) {
+      const std::string n = name;
+      if (a == n) {
+        if (i + 1 >= argc) return false;
+        target = opt;
+        value = argv[++i];
+      } else if (a.rfind(n + "=", 0) == 0) {
+        target = opt;
+        value = a.substr(n.size() + 1);
+      }
+    }
+    if (!target || target->has_value() || value.empty()) return false;
+    *target = value;
+  }
+  return true;
+}
+
+std::string Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+  return buf;
 }
 
 void PrintStats(const Shell& shell, const Screen& screen) {
@@ -82,13 +144,69 @@ void PreferRealDisplays() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
 }
 
+// The game itself, written down as it goes: to the file of --record, and
+// in memory for keeping a game that earns a place among the best players.
+void RunGame(Screen& screen, const Options& options) {
+  const StatePrint state_print = StatePrintWanted();
+  // Typed characters, for a best player's name.
+  SDL_StartTextInput();
+  SdlPlatform platform(screen);
+  const std::string data = DataDirectory();
+  // The form starts from the generator's own seed, and finds the score
+  // file as it is now.
+  const std::uint32_t seed = TRandom{}.Seed;
+  Recorder recorder(FindStart(data, seed), std::string(kAppName) + " 1.41, recorded " + Now());
+  recorder.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
+  if (options.record) {
+    if (std::string why; !recorder.StreamTo(*options.record, why)) platform.ShowMessage(why);
+  }
+  GameKeeper keeper(recorder, data + "/replays");
+  keeper.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
+
+  TForm1 form(platform, seed);
+  platform.Attach(&form);
+  g_start.form = LoopClock::now();
+  // A damaged score file ends the program during start-up, after its
+  // message; the window is then never shown.
+  if (!form.Closed()) {
+    long seconds = 0;
+    Shell::Hooks hooks{
+        .recorder = &recorder,
+        .keeper = &keeper,
+        .every_second =
+            [&] {
+              ++seconds;
+              if (state_print == StatePrint::EverySecond) PrintState("second " + std::to_string(seconds), form);
+            },
+        .closing =
+            [&] {
+              if (state_print != StatePrint::Never) PrintState("exit", form);
+              recorder.Closing();
+            },
+    };
+    Shell shell(form, screen, std::move(hooks));
+    screen.SetCaption(form.Caption);
+    screen.Show();
+    shell.Run();
+    if (StatsWanted()) PrintStats(shell, screen);
+  }
+  recorder.Flush();
+  platform.Attach(nullptr);
+}
+
 }  // namespace
 
 int ClientScale(int usable_height) {
   return std::max(1, usable_height * 4 / 5 / kClientHeight);
 }
 
-int RunSdlShell(int, char**) {
+int RunSdlShell(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+
   // The name the desktop knows the program by, for its task bar entry and
   // for matching the window to its launcher.
   setenv("SDL_VIDEO_X11_WMCLASS", kAppName, 0);
@@ -116,6 +234,7 @@ int RunSdlShell(int, char**) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   g_start.video = LoopClock::now();
+  int status = 0;
   {
     try {
       GameFont::Get();
@@ -133,25 +252,10 @@ int RunSdlShell(int, char**) {
       return 1;
     }
     g_start.window = LoopClock::now();
-    // Typed characters, for a best player's name.
-    SDL_StartTextInput();
-    SdlPlatform platform(screen);
-    TForm1 form(platform);
-    platform.Attach(&form);
-    g_start.form = LoopClock::now();
-    // A damaged score file ends the program during start-up, after its
-    // message; the window is then never shown.
-    if (!form.Closed()) {
-      Shell shell(form, screen);
-      screen.SetCaption(form.Caption);
-      screen.Show();
-      shell.Run();
-      if (StatsWanted()) PrintStats(shell, screen);
-    }
-    platform.Attach(nullptr);
+    RunGame(screen, options);
   }
   SDL_Quit();
-  return 0;
+  return status;
 }
 
 }  // namespace qeb
