@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +22,10 @@
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/screen.h"
 #include "platform/sdl/shell.h"
+#include "platform/sdl/watch.h"
 #include "platform/timers.h"
 #include "tools/replay/executor.h"
+#include "tools/replay/script.h"
 
 namespace qeb {
 namespace {
@@ -58,19 +62,19 @@ void PrintState(const std::string& when, const TForm1& form) {
   std::fflush(stderr);
 }
 
-// The command line: --record FILE.
+// The command line: --record FILE and --watch FILE.
 struct Options {
-  std::optional<std::string> record;
+  std::optional<std::string> record, watch;
 };
 
-constexpr const char* kUsage = "usage: qeb-tolvan [--record FILE]\n";
+constexpr const char* kUsage = "usage: qeb-tolvan [--record FILE | --watch FILE]\n";
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     std::optional<std::string>* target = nullptr;
     std::string value;
-    for (auto [name, opt] : {std::pair{"--record", &o.record}}) {
+    for (auto [name, opt] : {std::pair{"--record", &o.record}, std::pair{"--watch", &o.watch}}) {
       const std::string n = name;
       if (a == n) {
         if (i + 1 >= argc) return false;
@@ -84,7 +88,23 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     if (!target || target->has_value() || value.empty()) return false;
     *target = value;
   }
-  return true;
+  // Watching plays a recording; it makes none.
+  return !(o.record && o.watch);
+}
+
+// The recording to watch, read and checked whole before a window opens.
+bool ReadRecording(const std::string& path, replay::Script& script) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "%s: cannot read %s\n", kAppName, path.c_str());
+    return false;
+  }
+  const std::string text{std::istreambuf_iterator<char>(file), {}};
+  script = replay::ParseScript(text);
+  for (const replay::ParseError& e : script.errors) {
+    std::fprintf(stderr, "%s: %s: line %d: %s\n", kAppName, path.c_str(), e.line, e.reason.c_str());
+  }
+  return script.errors.empty();
 }
 
 std::string Now() {
@@ -206,6 +226,8 @@ int RunSdlShell(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  replay::Script recording;
+  if (options.watch && !ReadRecording(*options.watch, recording)) return 2;
 
   // The name the desktop knows the program by, for its task bar entry and
   // for matching the window to its launcher.
@@ -252,7 +274,15 @@ int RunSdlShell(int argc, char** argv) {
       return 1;
     }
     g_start.window = LoopClock::now();
-    RunGame(screen, options);
+    if (options.watch) {
+      WatchHooks hooks;
+      if (StatePrintWanted() != StatePrint::Never) {
+        hooks.closing = [](const TForm1& form) { PrintState("exit", form); };
+      }
+      status = WatchRecording(screen, recording, hooks);
+    } else {
+      RunGame(screen, options);
+    }
   }
   SDL_Quit();
   return status;
