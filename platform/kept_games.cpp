@@ -13,8 +13,8 @@
 
 #include "app/form.h"
 #include "platform/data_dir.h"
-#include "platform/font.h"
 #include "platform/recorder.h"
+#include "render/cp1252.h"
 
 namespace qeb {
 namespace {

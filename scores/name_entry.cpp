@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "app/form.h"
-#include "platform/font.h"
+#include "render/glyphs.h"
 
 namespace qeb {
 namespace {
@@ -22,7 +22,7 @@ void TForm1::FormKeyPress(char Key) {
   // Label2 holds the name in the bold 8-point face and so measures it; the
   // name typed so far is what it holds, so the first character of a new
   // entry is always taken, whatever was entered before.
-  if (code >= 32 && GameFont::Get().Width(TypedName, true) < kNameWidthLimit) TypedName += Key;
+  if (code >= 32 && GameGlyphs().Width(TypedName, true) < kNameWidthLimit) TypedName += Key;
   if (Key == kBackspace && !TypedName.empty()) TypedName.pop_back();
 
   BlitToPad(224, 203, 351, 246, 50, 140);  // NameBox

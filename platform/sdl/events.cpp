@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/font.h"
 #include "platform/recorder.h"
 #include "platform/sdl/keymap.h"
+#include "render/cp1252.h"
 
 namespace qeb {
 

@@ -1,7 +1,7 @@
 // The status panel: marker row, lives bar, score, sound icon, net seconds.
 #include <string>
 
-#include "platform/font.h"
+#include "render/glyphs.h"
 #include "tests/unit/render_support.h"
 
 namespace qeb::test {
@@ -104,7 +104,7 @@ Bitmap Expected(const TImage& pic, TRect patch, int destLeft, int destTop, int t
   Bitmap b(patch.Width(), patch.Height());
   TCanvas c(b);
   c.CopyRect({0, 0, patch.Width(), patch.Height()}, pic.Picture, patch);
-  if (!text.empty()) GameFont::Get().Draw(b, textX - destLeft, textY - destTop, text, 0xFFFFFF, true);
+  if (!text.empty()) GameGlyphs().Draw(b, textX - destLeft, textY - destTop, text, 0xFFFFFF, true);
   return b;
 }
 

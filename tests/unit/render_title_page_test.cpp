@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/font.h"
+#include "render/glyphs.h"
 #include "render/window.h"
 #include "tests/unit/render_support.h"
 
@@ -47,7 +47,7 @@ class TitlePageTest : public PatternFixture {
   Bitmap Expected(const Bitmap& before, const std::vector<Line>& lines, bool logo) {
     Bitmap b = before;
     b.FillRect({10, 60, 223, 197}, 0x000000);
-    for (const Line& l : lines) GameFont::Get().Draw(b, l.x, l.y, l.text, l.colour, l.bold);
+    for (const Line& l : lines) GameGlyphs().Draw(b, l.x, l.y, l.text, l.colour, l.bold);
     if (logo) {
       TCanvas c(b);
       c.CopyRect({12, 159, 72, 172}, f().Pic.Picture, {224, 291, 284, 304});

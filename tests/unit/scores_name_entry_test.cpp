@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
+#include "render/glyphs.h"
 #include "scores/score_file.h"
 #include "tests/unit/test_support.h"
 
@@ -46,7 +46,7 @@ class NameEntryTest : public test::FormFixture {
     EXPECT_EQ(DecodeScoreFile(b, d), ScoreFileStatus::Valid);
     return d;
   }
-  static int Width(const std::string& s) { return GameFont::Get().Width(s, true); }
+  static int Width(const std::string& s) { return GameGlyphs().Width(s, true); }
 };
 
 TEST_F(NameEntryTest, InsertionKeepsTheTableInOrderWithNewEqualScoresBelow) {

@@ -8,6 +8,7 @@
 #include "tools/gen_atlas/gfx.h"
 #include "tools/gen_atlas/layout.h"
 #include "tools/gen_atlas/palette.h"
+#include "tools/gen_atlas/pieces.h"
 
 namespace gen {
 
@@ -70,35 +71,6 @@ Mask SignMask(char32_t cp, int w, int h) {
   if (h < 16)
     for (double& a : m.a) a = std::min(1.0, a * 1.6);
   return m;
-}
-
-// ---------------------------------------------------------------- paddles
-
-const std::vector<std::string> kLetterQ = {".XX.", "X..X", "X..X", "X.X.", ".X.X"};
-const std::vector<std::string> kLetterE = {"XXX", "X..", "XX.", "X..", "XXX"};
-const std::vector<std::string> kLetterB = {"XX.", "X.X", "XX.", "X.X", "XX."};
-
-void DrawPaddle(Bitmap& b, TRect r) {
-  b.FillRect(r, kBlack);
-  const double x1 = r.Left, x2 = r.Right, y1 = r.Top, y2 = r.Bottom;
-  auto sdf = [=](double x, double y) { return SdRoundRect(x, y, x1, y1, x2, y2, 5.5); };
-  const std::vector<TColor> metal = {Rgb(250, 251, 252), Rgb(214, 218, 224), Rgb(170, 176, 186),
-                                     Rgb(136, 142, 152), Rgb(104, 110, 120), Rgb(70, 74, 84)};
-  FillSdf(b, r, sdf, [&](double, double y) { return Ramp(metal, (y - y1) / (y2 - y1)); });
-  StrokeSdf(b, r, sdf, 1.0, Rgb(46, 50, 60));
-  // The flag near the left end: white over blue over red.
-  const int fw = r.Width() < 35 ? 6 : 7;
-  const int fx = r.Left + 6;
-  b.FillRect({fx, r.Top + 2, fx + fw, r.Top + 4}, Rgb(255, 255, 255));
-  b.FillRect({fx, r.Top + 4, fx + fw, r.Top + 6}, Rgb(20, 60, 200));
-  b.FillRect({fx, r.Top + 6, fx + fw, r.Top + 8}, Rgb(220, 30, 30));
-  b.FillRect({fx - 1, r.Top + 2, fx, r.Top + 9}, Rgb(60, 64, 72));  // the flag's staff
-  // The lettering near the right end.
-  const int lx = r.Right - 6 - 12;
-  const TColor ink = Rgb(16, 30, 120);
-  Pixels(b, lx, r.Top + 3, kLetterQ, ink);
-  Pixels(b, lx + 5, r.Top + 3, kLetterE, ink);
-  Pixels(b, lx + 9, r.Top + 3, kLetterB, ink);
 }
 
 // ---------------------------------------------------------------- capsules
@@ -324,23 +296,6 @@ void DrawBossTarget(Bitmap& b, int code) {
   if (code == 71 || code == 73) MirrorX(b, cell);
 }
 
-// ---------------------------------------------------------------- emblems
-
-void DrawEmblem(Bitmap& b, int level) {
-  const TRect r = Emblem(level);
-  b.FillRect({r.Left - 5, r.Top, r.Right + 5, r.Bottom}, kBlack);
-  const double cx = r.Left + 25, cy = r.Top + 23.5;
-  // A thin ring round the sign, like a medallion.
-  StrokeSdf(b, r, [=](double x, double y) { return SdCircle(x, y, cx, cy, 23.0); }, 1.2, Rgb(58, 60, 66));
-  const Mask m = SignMask(kSign[level], 34, 32);
-  const int mx = r.Left + (50 - m.width) / 2, my = r.Top + (47 - m.height) / 2;
-  // A dark rim, then the sign lit from above.
-  DrawMask(b, Dilate(m, 1), mx - 1, my - 1, Rgb(30, 31, 34), r);
-  DrawMask(b, m, mx, my, [=](double, double y) {
-    return Ramp({Rgb(196, 198, 204), Rgb(150, 152, 158), Rgb(104, 106, 112)}, (y - my) / m.height);
-  }, r);
-}
-
 // ---------------------------------------------------------------- panel
 
 // The smiling face of the boss slot, centred in r, drawn pixel by pixel so
@@ -558,62 +513,6 @@ void DrawMakerLogo(Bitmap& b, TRect r) {
   DrawMask(b, m, bar.Left + (bar.Width() - m.width) / 2, bar.Top + (bar.Height() - m.height + 1) / 2, kBlack, r);
 }
 
-// Widens lettering by k, for a looser hand.
-Mask Stretch(const Mask& m, double k) {
-  Mask out;
-  out.width = static_cast<int>(std::ceil(m.width * k));
-  out.height = m.height;
-  out.a.assign(static_cast<std::size_t>(out.width) * out.height, 0.0);
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      const double sx = (x + 0.5) / k - 0.5;
-      const int i = static_cast<int>(std::floor(sx));
-      const double f = sx - i;
-      out.a[static_cast<std::size_t>(y) * out.width + x] = m.At(i, y) * (1 - f) + m.At(i + 1, y) * f;
-    }
-  return out;
-}
-
-// Lettering given a hand's unsteadiness: the baseline waves along the line.
-Mask Wave(const Mask& m, double amplitude, double period) {
-  Mask out;
-  const int pad = static_cast<int>(std::ceil(amplitude)) + 1;
-  out.width = m.width;
-  out.height = m.height + 2 * pad;
-  out.a.assign(static_cast<std::size_t>(out.width) * out.height, 0.0);
-  for (int x = 0; x < m.width; ++x) {
-    const double dy = pad + amplitude * std::sin(x / period);
-    const int s = static_cast<int>(std::floor(dy));
-    const double f = dy - s;
-    for (int y = 0; y < out.height; ++y)
-      out.a[static_cast<std::size_t>(y) * out.width + x] = m.At(x, y - s) * (1 - f) + m.At(x, y - s - 1) * f;
-  }
-  return out;
-}
-
-void DrawSignature(Bitmap& b) {
-  const TRect r = kSignature;
-  b.FillRect(r, kBlack);
-  static const std::string face = FindFont("DejaVu Sans:extralight");
-  Mask m = Wave(Shear(Stretch(FitText(face, "Q. Tolvan", 110, 20), 1.3), 0.42), 1.4, 8.0);
-  // A pen's line is even and bright: firm up the thin face's soft edges.
-  for (double& a : m.a) a = std::min(1.0, a * 2.2);
-  const int mx = r.Left + 10, my = r.Top + 1;
-  DrawMask(b, m, mx, my, Rgb(255, 255, 255), r);
-  // The flourish: one stroke under the name that swells and tapers like
-  // ink and ends in an upward flick past the last letter.
-  const double x0 = r.Left + 8, x1 = mx + m.width + 6;
-  for (int i = 0; i <= 900; ++i) {
-    const double t = i / 900.0;
-    const double x = x0 + t * (x1 - x0);
-    const double y = r.Top + 22.5 - 1.5 * std::sin(t * 3.14159) - 7.0 * std::pow(std::max(0.0, t - 0.85) / 0.15, 2.0);
-    const double w = 0.25 + 0.75 * std::sin(std::pow(t, 0.8) * 3.14159);
-    const TRect clip{std::max(int(x) - 2, r.Left), std::max(int(y) - 2, r.Top), std::min(int(x) + 3, r.Right),
-                     std::min(int(y) + 3, r.Bottom)};
-    FillSdf(b, clip, [=](double px, double py) { return SdCircle(px, py, x, y, w); }, Rgb(255, 255, 255));
-  }
-}
-
 void DrawGameOver(Bitmap& b) {
   const TRect r = kGameOver;
   b.FillRect(r, kBlack);
@@ -665,7 +564,13 @@ Bitmap DrawAtlas() {
   DrawSteelBrick(b);
   DrawBonusBrick(b);
   DrawFlashBrick(b);
-  for (int level = 1; level <= 12; ++level) DrawEmblem(b, level);
+  for (int level = 1; level <= 12; ++level) {
+    // Each emblem stands on black with 5 columns of black either side, so
+    // the emblem repair shows it on black.
+    const TRect r = Emblem(level);
+    b.FillRect({r.Left - 5, r.Top, r.Right + 5, r.Bottom}, kBlack);
+    DrawEmblem(b, r, static_cast<Sign>(kSign[level] - 0x2648));
+  }
 
   // The panel background is drawn once; every patch the panel puts back is
   // then the very same pixels, so patching never leaves a seam.
@@ -686,7 +591,7 @@ Bitmap DrawAtlas() {
   for (int code = 70; code <= 73; ++code) DrawBossTarget(b, code);
   DrawMakerLogo(b, kMakerLogoSmall);
   DrawMakerLogo(b, kMakerLogo);
-  DrawSignature(b);
+  DrawSignature(b, kSignature);
   DrawGameOver(b);
   DrawNameBox(b);
   return b;
