@@ -12,7 +12,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/form.h"
 #include "platform/data_dir.h"
@@ -69,27 +68,41 @@ struct Options {
 
 constexpr const char* kUsage = "usage: qeb-tolvan [--record FILE | --watch FILE]\n";
 
-bool ParseOptions(int argc, char** argv, Options& o) {
+// False with the reason in error for a command line the game does not take.
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     std::optional<std::string>* target = nullptr;
-    std::string value;
-    for (auto [name, opt] : {std::pair{"--record", &o.record}, std::pair{"--watch", &o.watch}}) {
-      const std::string n = name;
+    std::string name, value;
+    for (auto [n, opt] : {std::pair{"--record", &o.record}, std::pair{"--watch", &o.watch}}) {
       if (a == n) {
-        if (i + 1 >= argc) return false;
+        if (i + 1 >= argc) {
+          error = a + " needs a file";
+          return false;
+        }
         target = opt;
         value = argv[++i];
-      } else if (a.rfind(n + "=", 0) == 0) {
+      } else if (a.rfind(std::string(n) + "=", 0) == 0) {
         target = opt;
-        value = a.substr(n.size() + 1);
+        value = a.substr(std::strlen(n) + 1);
       }
+      if (target && name.empty()) name = n;
     }
-    if (!target || target->has_value() || value.empty()) return false;
+    if (!target) {
+      error = "unknown argument '" + a + "'";
+      return false;
+    }
+    if (value.empty()) error = name + " needs a file";
+    if (target->has_value()) error = name + " is given twice";
+    if (!error.empty()) return false;
     *target = value;
   }
-  // Watching plays a recording; it makes none.
-  return !(o.record && o.watch);
+  if (o.record && o.watch) {
+    // Watching plays a recording; it makes none.
+    error = "--record and --watch do not go together";
+    return false;
+  }
+  return true;
 }
 
 // The recording to watch, read and checked whole before a window opens.
@@ -222,8 +235,8 @@ int ClientScale(int usable_height) {
 
 int RunSdlShell(int argc, char** argv) {
   Options options;
-  if (!ParseOptions(argc, argv, options)) {
-    std::fputs(kUsage, stderr);
+  if (std::string why; !ParseOptions(argc, argv, options, why)) {
+    std::fprintf(stderr, "%s: %s\n%s", kAppName, why.c_str(), kUsage);
     return 2;
   }
   replay::Script recording;
