@@ -162,14 +162,15 @@ std::vector<std::string> KeptGames(const std::string& folder) {
   return paths;
 }
 
-std::string Today() {
+std::string LocalTime(const char* format) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
-  return buf;
+  char buf[64];
+  return std::string(buf, std::strftime(buf, sizeof buf, format, &local));
 }
+
+std::string Today() { return LocalTime("%Y-%m-%d"); }
 
 void GameKeeper::Observe(const TForm1& form) {
   if (form.Closed()) return;

@@ -32,6 +32,8 @@ std::string KeepGame(const std::string& folder, std::int32_t score, const std::s
 // scores the one kept earlier. Other files are not kept games.
 std::vector<std::string> KeptGames(const std::string& folder);
 
+// The time now, local, in strftime's format.
+std::string LocalTime(const char* format);
 // Today's date as YYYY-MM-DD, local time.
 std::string Today();
 

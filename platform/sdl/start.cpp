@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -120,14 +119,6 @@ bool ReadRecording(const std::string& path, replay::Script& script) {
   return script.errors.empty();
 }
 
-std::string Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-  return buf;
-}
 
 void PrintStats(const Shell& shell, const Screen& screen) {
   auto line = [](const char* key, double value) { std::fprintf(stderr, "qeb-tolvan-stats %s: %.3f\n", key, value); };
@@ -188,7 +179,7 @@ void RunGame(Screen& screen, const Options& options) {
   // The form starts from the generator's own seed, and finds the score
   // file as it is now.
   const std::uint32_t seed = TRandom{}.Seed;
-  Recorder recorder(FindStart(data, seed), std::string(kAppName) + " 1.41, recorded " + Now());
+  Recorder recorder(FindStart(data, seed), std::string(kAppName) + " 1.41, recorded " + LocalTime("%Y-%m-%d %H:%M:%S"));
   recorder.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
   if (options.record) {
     if (std::string why; !recorder.StreamTo(*options.record, why)) platform.ShowMessage(why);
