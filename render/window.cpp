@@ -35,7 +35,7 @@ TRect LabelBounds(const TSensorLabel& label) {
 
 void ComposeClientArea(const TForm1& form, Bitmap& out) {
   if (out.Width() != kClientWidth || out.Height() != kClientHeight) out = Bitmap(kClientWidth, kClientHeight);
-  if (form.Notebook1.PageIndex == 0) {
+  if (form.Notebook1.PageIndex == kGamePage) {
     CopyRows(form.Pad.Picture, out, 0);
     CopyRows(form.Ind.Picture, out, kPadHeight);
     return;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tools/gen_atlas/gfx.h"
-#include "tools/gen_atlas/layout.h"
 #include "tools/gen_atlas/palette.h"
+#include "tools/gen_atlas/picture_areas.h"
 #include "tools/gen_atlas/pieces.h"
 
 namespace gen {
@@ -81,7 +81,7 @@ struct CapsuleLook {
   std::vector<std::string> picture;
 };
 
-const std::array<CapsuleLook, 7> kCapsules = {{
+const std::array<CapsuleLook, kCapsuleKinds + 1> kCapsules = {{
     {},
     {Rgb(30, 150, 50), Rgb(235, 20, 40), {".XX.XX.", "XXXXXXX", "XXXXXXX", ".XXXXX.", "..XXX..", "...X..."}},
     {Rgb(130, 16, 24), Rgb(60, 240, 255), {"..XXX..", "..XXX..", "XXXXXXX", "XXXXXXX", "..XXX..", "..XXX.."}},
@@ -98,7 +98,7 @@ const std::array<CapsuleLook, 7> kCapsules = {{
 }};
 
 void DrawCapsule(Bitmap& b, int kind) {
-  const TRect r = Capsule(kind);
+  const TRect r = CapsuleSprites(kind);
   const CapsuleLook& look = kCapsules[kind];
   b.FillRect(r, kBlack);
   const double x1 = r.Left, y1 = r.Top, x2 = r.Right, y2 = r.Bottom;
@@ -119,7 +119,7 @@ void DrawCapsule(Bitmap& b, int kind) {
 // ---------------------------------------------------------------- bricks
 
 void DrawSteelBrick(Bitmap& b) {
-  const TRect r = kSteelBrick;
+  const TRect r = kSteelBrickArea;
   b.FillRect(r, kBlack);
   const TRect face{r.Left, r.Top, r.Right, r.Top + 9};
   for (int y = face.Top; y < face.Bottom; ++y) {
@@ -137,7 +137,7 @@ void DrawSteelBrick(Bitmap& b) {
 }
 
 void DrawBonusBrick(Bitmap& b) {
-  const TRect r = kBonusBrick;
+  const TRect r = kBonusBrickArea;
   b.FillRect(r, kBlack);
   const TRect face{r.Left, r.Top, r.Right, r.Top + 9};
   for (int y = face.Top; y < face.Bottom; ++y)
@@ -153,7 +153,7 @@ void DrawBonusBrick(Bitmap& b) {
 }
 
 void DrawFlashBrick(Bitmap& b) {
-  const TRect r = kFlashBrick;
+  const TRect r = kFlashBrickSprite;
   b.FillRect(r, kBlack);
   // The picture covers the gap row under its cell as well, in black.
   const TRect face{r.Left, r.Top, r.Right, r.Top + 9};
@@ -233,7 +233,7 @@ void Flange(Bitmap& b, TRect cell, int y) {
 }
 
 void DrawBossWall(Bitmap& b, int code) {
-  const TRect cell = BossWall(code);
+  const TRect cell = BossWallSprites(code);
   b.FillRect(cell, kBlack);
   const int k = (code - 51) % 5;  // place along a bar, 0 the left end
   if (code <= 60) {
@@ -269,7 +269,7 @@ void DrawBossWall(Bitmap& b, int code) {
 // A lamp in the wall with its bracket on the right (code 70/72) or on the
 // left (71/73, the mirror image).
 void DrawBossTarget(Bitmap& b, int code) {
-  const TRect cell = BossTarget(code);
+  const TRect cell = BossTargetSprites(code);
   b.FillRect(cell, kBlack);
   const bool lit = code <= 71;
   // Stubs of the wall pipe above and below.
@@ -344,8 +344,8 @@ Bitmap DrawPanel() {
   p.FillRect({2, 31, 223, 49}, kPanelDeep);
   for (int y = 31; y < 49; ++y)
     for (int x = 2; x < 223; ++x) p.SetPixel(x, y, Shade(kPanelDeep, 0.9 + Noise(x, y, 5) * 0.25));
-  for (int level = 1; level <= 12; ++level) {
-    const TRect m = kMarker[level];
+  for (int level = 1; level <= kZodiacBoards; ++level) {
+    const TRect m = kLevelMarkers[level];
     const TRect slot{m.Left, m.Top - 61 + 35, m.Right, m.Bottom - 61 + 35};
     Slot(p, slot, kDimFrame, kDimInside);
     SignInSlot(p, slot, kSign[level], kDimInk);
@@ -357,7 +357,7 @@ Bitmap DrawPanel() {
 }
 
 void DrawLevelMarker(Bitmap& b, int level) {
-  const TRect r = kMarker[level];
+  const TRect r = kLevelMarkers[level];
   Slot(b, r, kLitFrame, kLitInside);
   b.FillRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Top + 2}, Shade(kLitInside, 1.25));
   SignInSlot(b, r, kSign[level], kLitInk);
@@ -375,11 +375,12 @@ void DrawLivesBar(Bitmap& b) {
   b.FillRect(kLivesFrame, kCyan);
   b.FillRect({kLivesFrame.Left + 1, kLivesFrame.Top + 1, kLivesFrame.Right - 1, kLivesFrame.Bottom - 1}, kPanelDeep);
   const std::vector<TColor> hues = {Rgb(230, 20, 20), Rgb(255, 120, 0), Rgb(255, 220, 0), Rgb(40, 220, 40)};
-  for (int i = 0; i < 11; ++i) {
+  const TRect bar = LivesBar(kLivesBarMarks);
+  for (int i = 0; i < kLivesBarMarks; ++i) {
     const TColor c = Ramp(hues, i / 10.0);
-    const int x = kLivesBar.Left + 5 * i;
-    for (int y = kLivesBar.Top; y < kLivesBar.Bottom; ++y) {
-      const double v = 1.15 - 0.35 * (y - kLivesBar.Top) / 19.0;
+    const int x = bar.Left + 5 * i;
+    for (int y = bar.Top; y < bar.Bottom; ++y) {
+      const double v = 1.15 - 0.35 * (y - bar.Top) / 19.0;
       b.SetPixel(x, y, Shade(c, v * 0.8));
       b.SetPixel(x + 1, y, Shade(c, v + 0.15));
       b.SetPixel(x + 2, y, Shade(c, v));
@@ -389,7 +390,7 @@ void DrawLivesBar(Bitmap& b) {
 }
 
 void DrawSoundOn(Bitmap& b) {
-  const TRect r = kSoundOn;
+  const TRect r = kSoundOnIcon;
   const TColor yellow = Rgb(255, 220, 30), dark = Rgb(120, 80, 0);
   // The speaker: a box and its cone, facing right.
   auto body = [=](double x, double y) {
@@ -514,7 +515,7 @@ void DrawMakerLogo(Bitmap& b, TRect r) {
 }
 
 void DrawGameOver(Bitmap& b) {
-  const TRect r = kGameOver;
+  const TRect r = kGameOverPicture;
   b.FillRect(r, kBlack);
   const double x1 = r.Left, y1 = r.Top, x2 = r.Right, y2 = r.Bottom;
   auto sdf = [=](double x, double y) { return SdRoundRect(x, y, x1, y1, x2, y2, 6.0); };
@@ -559,39 +560,39 @@ void DrawNameBox(Bitmap& b) {
 
 Bitmap DrawAtlas() {
   Bitmap b(kAtlasWidth, kAtlasHeight, kBlack);
-  for (int size = 1; size <= 3; ++size) DrawPaddle(b, kPaddle[size]);
-  for (int kind = 1; kind <= 6; ++kind) DrawCapsule(b, kind);
+  for (int size = 1; size <= 3; ++size) DrawPaddle(b, kPaddleSprites[size]);
+  for (int kind = 1; kind <= kCapsuleKinds; ++kind) DrawCapsule(b, kind);
   DrawSteelBrick(b);
   DrawBonusBrick(b);
   DrawFlashBrick(b);
-  for (int level = 1; level <= 12; ++level) {
+  for (int level = 1; level <= kZodiacBoards; ++level) {
     // Each emblem stands on black with 5 columns of black either side, so
     // the emblem repair shows it on black.
     const TRect r = Emblem(level);
-    b.FillRect({r.Left - 5, r.Top, r.Right + 5, r.Bottom}, kBlack);
+    b.FillRect(EmblemRepair(r.Left, r.Top), kBlack);
     DrawEmblem(b, r, static_cast<Sign>(kSign[level] - 0x2648));
   }
 
   // The panel background is drawn once; every patch the panel puts back is
   // then the very same pixels, so patching never leaves a seam.
   const Bitmap panel = DrawPanel();
-  Copy(b, kPanel.Left, kPanel.Top, panel, {0, 0, 224, 51});
-  for (int level = 1; level <= 12; ++level) DrawLevelMarker(b, level);
+  Copy(b, kPanelBackground.Left, kPanelBackground.Top, panel, {0, 0, 224, 51});
+  for (int level = 1; level <= kZodiacBoards; ++level) DrawLevelMarker(b, level);
   DrawBossMarker(b);
   DrawLivesBar(b);
-  Copy(b, kSoundOff.Left, kSoundOff.Top, b, kSoundPlace);
-  Copy(b, kSoundOn.Left, kSoundOn.Top, b, kSoundPlace);
+  Copy(b, kSoundOffIcon.Left, kSoundOffIcon.Top, b, kSoundPlace);
+  Copy(b, kSoundOnIcon.Left, kSoundOnIcon.Top, b, kSoundPlace);
   DrawSoundOn(b);
 
   DrawTitleLogo(b);
   DrawTitleFooter(b);
   // The footer's last row is never shown: the boss walls below start there,
   // so they are drawn after it.
-  for (int code = 51; code <= 68; ++code) DrawBossWall(b, code);
-  for (int code = 70; code <= 73; ++code) DrawBossTarget(b, code);
+  for (int code = kBossWallPieces.First; code <= kBossWallPieces.Last; ++code) DrawBossWall(b, code);
+  for (int code = kBossTargets.First; code <= kHitTargets.Last; ++code) DrawBossTarget(b, code);
   DrawMakerLogo(b, kMakerLogoSmall);
   DrawMakerLogo(b, kMakerLogo);
-  DrawSignature(b, kSignature);
+  DrawSignature(b, kSignaturePicture);
   DrawGameOver(b);
   DrawNameBox(b);
   return b;
