@@ -1,13 +1,13 @@
 #include "platform/recorder.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
 #include "scores/score_file.h"
 
 namespace qeb {
@@ -40,38 +40,20 @@ std::string Hex(const std::string& bytes) {
 
 }  // namespace
 
-RunStart FindStart(const std::string& win_dir, std::uint32_t seed) {
+RunStart FindStart(Files& files, const std::string& win_dir, std::uint32_t seed) {
   RunStart start;
   start.seed = seed;
-  const std::string path = win_dir + "/" + kScoreFileName;
-  // The game opens its score file for reading and writing, never through a
-  // link and only when it is a plain file; anything else is no file to it.
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    struct stat st {};
-    if (errno != ENOENT && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      start.note = std::string("the score file there could not be opened (") + std::strerror(errno) +
-                   "), so the game started without it";
-    }
-    return start;
+  const FileRead file = files.Read(win_dir + "/" + kScoreFileName, FileAccess::ReadWrite, kScoreFileReadLimit);
+  switch (file.result) {
+    case FileRead::Result::Read: start.score_file = std::string(file.bytes.begin(), file.bytes.end()); break;
+    case FileRead::Result::Absent: break;
+    case FileRead::Result::Refused:
+    case FileRead::Result::Failed:
+      // The game meets the same file and starts without its table; a
+      // replay, which finds no file, then saves where the game could not.
+      start.note = "the score file there could not be read (" + file.error + "), so the game started without it";
+      break;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return start;
-  }
-  std::string bytes;
-  char buf[4096];
-  while (bytes.size() < kScoreFileReadLimit) {
-    const ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(buf, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  // What lies past the limit is never read by the game.
-  if (bytes.size() > kScoreFileReadLimit) bytes.resize(kScoreFileReadLimit);
-  start.score_file = std::move(bytes);
   return start;
 }
 

@@ -11,6 +11,8 @@
 
 namespace qeb {
 
+class Files;
+
 // What the form finds when it is made, as far as it shapes the game.
 struct RunStart {
   std::uint32_t seed = 0;
@@ -21,8 +23,8 @@ struct RunStart {
 };
 
 // The start the game will find in the folder that stands for the Windows
-// directory, read the way the game reads its score file.
-RunStart FindStart(const std::string& win_dir, std::uint32_t seed);
+// directory, its score file read through files the way the game reads it.
+RunStart FindStart(Files& files, const std::string& win_dir, std::uint32_t seed);
 
 // The labels of the title page, as the script names their events.
 enum class RecordedLabel { Start = 1, Scores = 2, Web = 3, Mail = 4 };

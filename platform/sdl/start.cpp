@@ -179,7 +179,7 @@ void RunGame(Screen& screen, const Options& options) {
   // The form starts from the generator's own seed, and finds the score
   // file as it is now.
   const std::uint32_t seed = TRandom{}.Seed;
-  Recorder recorder(FindStart(data, seed), std::string(kAppName) + " 1.41, recorded " + LocalTime("%Y-%m-%d %H:%M:%S"));
+  Recorder recorder(FindStart(platform.files(), data, seed), std::string(kAppName) + " 1.41, recorded " + LocalTime("%Y-%m-%d %H:%M:%S"));
   recorder.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
   if (options.record) {
     if (std::string why; !recorder.StreamTo(*options.record, why)) platform.ShowMessage(why);

@@ -144,12 +144,11 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     std::fprintf(stderr, "%s: cannot make a private folder to watch in\n", kAppName);
     return 1;
   }
-  if (!replay::PrepareStart(script.start, folder.path(), why)) {
+  WatchPlatform platform(screen, folder.path());
+  if (!replay::PrepareStart(script.start, platform.files(), folder.path(), why)) {
     std::fprintf(stderr, "%s: %s\n", kAppName, why.c_str());
     return 1;
   }
-
-  WatchPlatform platform(screen, folder.path());
   TForm1 form(platform, script.start.seed.value_or(TRandom{}.Seed));
   // A damaged score file ends the game before its window shows; the
   // recording of it has nothing more to show.

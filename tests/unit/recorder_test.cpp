@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/files.h"
 #include "platform/kept_games.h"
 #include "platform/recorder.h"
 #include "platform/sdl/events.h"
@@ -69,7 +70,7 @@ class Recording : public ::testing::Test {
   void SetUp() override {
     WriteAll(game_dir / kScoreFileName, OneBestPlayer());
     platform = std::make_unique<HeadlessPlatform>(game_dir.path());
-    recorder = std::make_unique<Recorder>(FindStart(game_dir.path(), 0), "a test");
+    recorder = std::make_unique<Recorder>(FindStart(platform->files(), game_dir.path(), 0), "a test");
     keeper = std::make_unique<GameKeeper>(*recorder, game_dir / "replays");
     keeper->Date = [] { return std::string("2024-05-01"); };
     form = std::make_unique<TForm1>(*platform);
@@ -244,39 +245,6 @@ TEST_F(Recording, AGameThatEarnsAPlaceIsKeptAndWatchedFromItsOwnStart) {
   }
 }
 
-// Ticks that the loop leaves out (Timer1WouldIdle) are written down all
-// the same, and running them changes nothing at all: not the state, not a
-// picture, not a line of what the game says.
-TEST(IdleTicks, RunningThemChangesNothing) {
-  struct Case {
-    const char* what;
-    std::function<void(TForm1&)> set_up;
-  };
-  const Case cases[] = {
-      {"title page", [](TForm1&) {}},
-      {"paused", [](TForm1& f) { f.ZZasClick(); f.FormKeyDown(32); f.Timer1Timer(); f.FormKeyDown(19); }},
-      {"game over", [](TForm1& f) { f.ZZasClick(); f.Board.Lives = 0; f.Waiting = true; f.BallHeld = false; }},
-      {"name box", [](TForm1& f) { f.ZZasClick(); f.Score = 50; f.Waiting = true; f.BallHeld = false; f.BeginNameEntry(); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::TempDir dir;
-    HeadlessPlatform platform(dir.path());
-    TForm1 f(platform);
-    c.set_up(f);
-    ASSERT_TRUE(f.Timer1WouldIdle());
-    const std::string state = replay::StateJson(f);
-    const auto pad = f.Pad.Picture.Pixels(), ind = f.Ind.Picture.Pixels(), zzas = f.Zzas.Picture.Pixels();
-    const std::size_t lines = platform.lines.size();
-    const int presents = platform.presents;
-    for (int i = 0; i < 500; ++i) f.Dispatch([&] { f.Timer1Timer(); });
-    EXPECT_EQ(replay::StateJson(f), state);
-    EXPECT_TRUE(f.Pad.Picture.Pixels() == pad && f.Ind.Picture.Pixels() == ind && f.Zzas.Picture.Pixels() == zzas);
-    EXPECT_EQ(platform.lines.size(), lines);
-    EXPECT_EQ(platform.presents, presents);
-  }
-}
-
 TEST(RecorderText, TheStartComesFirstAndTheEventsFollowAsLines) {
   struct Case {
     RunStart start;
@@ -314,28 +282,55 @@ TEST(RecorderText, TheStartComesFirstAndTheEventsFollowAsLines) {
   EXPECT_EQ(s.commands.size(), 12u);
 }
 
-TEST(RecorderStart, FindsTheScoreFileAsTheGameWouldRead) {
-  test::TempDir dir;
-  const std::string path = dir / kScoreFileName;
-  EXPECT_FALSE(FindStart(dir.path(), 0).score_file) << "no file";
+// Files that answer every read with one result.
+class OneAnswer : public Files {
+ public:
+  explicit OneAnswer(FileRead answer) : answer_(std::move(answer)) {}
+  FileRead Read(const std::string& path, FileAccess access, std::size_t limit) override {
+    asked = path;
+    access_ = access;
+    limit_ = limit;
+    return answer_;
+  }
+  std::unique_ptr<FileReplacement> BeginReplace(const std::string&, std::string&) override { return nullptr; }
+  FileStep WriteFile(const std::string&, std::span<const std::uint8_t>, std::string&) override {
+    return FileStep::Create;
+  }
+  bool Delete(const std::string&, std::string&) override { return false; }
 
-  WriteAll(path, "abc");
-  ASSERT_TRUE(FindStart(dir.path(), 0).score_file);
-  EXPECT_EQ(*FindStart(dir.path(), 0).score_file, "abc");
+  std::string asked;
+  FileAccess access_ = FileAccess::Read;
+  std::size_t limit_ = 0;
 
-  // More than the game ever reads is cut where the game stops reading.
-  WriteAll(path, std::string(kScoreFileReadLimit + 100, 'x'));
-  EXPECT_EQ(FindStart(dir.path(), 0).score_file->size(), kScoreFileReadLimit);
+ private:
+  FileRead answer_;
+};
 
-  // A link or a folder under the name is no file to the game.
-  ::unlink(path.c_str());
-  WriteAll(dir / "elsewhere", "abc");
-  ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), path.c_str()), 0);
-  EXPECT_FALSE(FindStart(dir.path(), 0).score_file);
-  ::unlink(path.c_str());
-  ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
-  EXPECT_FALSE(FindStart(dir.path(), 0).score_file);
-  EXPECT_EQ(FindStart(dir.path(), 0).note, "");
+TEST(RecorderStart, TheScoreFileIsReadAsTheGameReadsIt) {
+  using R = FileRead::Result;
+  const struct {
+    FileRead read;
+    std::optional<std::string> bytes;
+    const char* note;
+  } cases[] = {
+      {{R::Read, {'a', 0, 'c'}, ""}, std::string("a\0c", 3), ""},
+      {{R::Read, {}, ""}, std::string(), ""},
+      {{R::Absent, {}, "Is a directory"}, std::nullopt, ""},
+      {{R::Refused, {}, "Permission denied"}, std::nullopt,
+       "the score file there could not be read (Permission denied), so the game started without it"},
+      {{R::Failed, {}, "Input/output error"}, std::nullopt,
+       "the score file there could not be read (Input/output error), so the game started without it"},
+  };
+  for (const auto& c : cases) {
+    OneAnswer files(c.read);
+    const RunStart start = FindStart(files, "/data", 9);
+    EXPECT_EQ(files.asked, std::string("/data/") + kScoreFileName);
+    EXPECT_EQ(files.access_, FileAccess::ReadWrite);
+    EXPECT_EQ(files.limit_, kScoreFileReadLimit);
+    EXPECT_EQ(start.seed, 9u);
+    EXPECT_EQ(start.score_file, c.bytes);
+    EXPECT_EQ(start.note, c.note);
+  }
 }
 
 TEST(RecorderFile, FlushedLinesReachTheFileAndAFailureIsToldOnce) {

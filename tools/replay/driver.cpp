@@ -106,7 +106,9 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     err << "qeb-tolvan-replay: " << e.what() << '\n';
     return 1;
   }
-  if (std::string why; !PrepareStart(script.start, windows, why)) {
+  // The start's score file goes in place before the window object is made.
+  PosixFiles files;
+  if (std::string why; !PrepareStart(script.start, files, windows, why)) {
     err << "qeb-tolvan-replay: " << why << '\n';
     return 1;
   }
