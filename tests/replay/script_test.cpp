@@ -89,6 +89,15 @@ TEST(ReplayScript, ALineIsAtMost4096BytesAndErrorsQuoteAtMost80Characters) {
   EXPECT_TRUE(ParseLine("type " + std::string(4091, 'a'), 1, cmd, error));
   EXPECT_EQ(error, "");
   EXPECT_EQ(cmd.text.size(), 4091u);
+
+  // A scorefile line holds as large a score file as the game reads, and
+  // no larger.
+  const std::string largest = "scorefile " + std::string(2 * kScoreFileReadLimit, 'a');
+  EXPECT_TRUE(ParseLine(largest, 1, cmd, error));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(cmd.text.size(), kScoreFileReadLimit);
+  EXPECT_TRUE(ParseLine(largest + "aa", 1, cmd, error));
+  EXPECT_EQ(error, "longer than " + std::to_string(largest.size()) + " bytes: 'scorefile " + std::string(70, 'a') + "...'");
 }
 
 TEST(ReplayScript, ReadsEachCommand) {

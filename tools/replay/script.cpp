@@ -125,13 +125,14 @@ bool TypedText(std::string_view text, std::string& out, std::string& error) {
 
 bool ParseLine(std::string_view line, int number, Command& out, std::string& error) {
   error.clear();
-  if (line.size() > kMaxLineBytes) {
+  std::string_view rest = SkipBlanks(line);
+  const std::size_t limit = rest.substr(0, 10) == "scorefile " ? kMaxScoreFileLineBytes : kMaxLineBytes;
+  if (line.size() > limit) {
     out = Command{};
     out.line = number;
-    error = "longer than " + std::to_string(kMaxLineBytes) + " bytes: " + Quote(line);
+    error = "longer than " + std::to_string(limit) + " bytes: " + Quote(line);
     return true;
   }
-  std::string_view rest = SkipBlanks(line);
   if (rest.empty() || rest.front() == '#') return false;
 
   out = Command{};

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scores/score_file.h"
+
 namespace qeb::replay {
 
 enum class CommandKind {
@@ -60,6 +62,9 @@ struct Script {
 constexpr std::uint32_t kMaxRepeat = 1'000'000'000;
 // The longest line, without its line end; a longer one is malformed.
 constexpr std::size_t kMaxLineBytes = 4096;
+// But for a scorefile line, which carries a whole score file in hex, as
+// long as any the game reads (a recording keeps the file it started from).
+constexpr std::size_t kMaxScoreFileLineBytes = 10 + 2 * kScoreFileReadLimit;
 // The most characters of a line an error message quotes.
 constexpr std::size_t kMaxQuoted = 80;
 
