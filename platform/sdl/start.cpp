@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -107,12 +105,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 
 // The recording to watch, read and checked whole before a window opens.
 bool ReadRecording(const std::string& path, replay::Script& script) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "%s: cannot read %s\n", kAppName, path.c_str());
+  std::string text, why;
+  if (!replay::ReadScriptFile(path, text, why)) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", kAppName, path.c_str(), why.c_str());
     return false;
   }
-  const std::string text{std::istreambuf_iterator<char>(file), {}};
   script = replay::ParseScript(text);
   for (const replay::ParseError& e : script.errors) {
     std::fprintf(stderr, "%s: %s: line %d: %s\n", kAppName, path.c_str(), e.line, e.reason.c_str());

@@ -1,8 +1,6 @@
 #include "tools/replay/driver.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,40 +65,6 @@ bool ReadStream(std::istream& in, std::string& text, std::string& reason) {
   return true;
 }
 
-// All that can be read from a descriptor; false with the system's reason
-// when it cannot. A folder is refused before the read: some systems read
-// one as empty. (Where the descriptor cannot be looked at, the read says
-// what is wrong with it.)
-bool ReadDescriptor(int fd, std::string& text, std::string& reason) {
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    reason = std::strerror(EISDIR);
-    return false;
-  }
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      reason = std::strerror(errno);
-      return false;
-    }
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-}
-
-bool ReadFile(const std::string& path, std::string& text, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  const bool ok = ReadDescriptor(fd, text, reason);
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace
 
 int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -134,8 +98,8 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   const bool fromFile = scriptPath && *scriptPath != "-";
   // The program's own standard input is read through its descriptor, so
   // that what the system says of it (closed, a folder) is heard.
-  const bool ok = fromFile         ? ReadFile(*scriptPath, text, reason)
-                  : &in == &std::cin ? ReadDescriptor(STDIN_FILENO, text, reason)
+  const bool ok = fromFile         ? ReadScriptFile(*scriptPath, text, reason)
+                  : &in == &std::cin ? ReadScriptDescriptor(STDIN_FILENO, text, reason)
                                      : ReadStream(in, text, reason);
   if (!ok) {
     err << "qeb-tolvan-replay: cannot read " << (fromFile ? *scriptPath : "the script from standard input") << ": "

@@ -1,6 +1,12 @@
 #include "tools/replay/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "render/cp1252.h"
 
@@ -221,6 +227,39 @@ bool ParseLine(std::string_view line, int number, Command& out, std::string& err
   }
   error = "unknown command " + Quote(word);
   return true;
+}
+
+// A folder is refused before the read: some systems read one as empty.
+// (Where the descriptor cannot be looked at, the read says what is wrong
+// with it.)
+bool ReadScriptDescriptor(int fd, std::string& text, std::string& reason) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    reason = std::strerror(EISDIR);
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = std::strerror(errno);
+      return false;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  const bool ok = ReadScriptDescriptor(fd, text, reason);
+  ::close(fd);
+  return ok;
 }
 
 Script ParseScript(std::string_view text) {

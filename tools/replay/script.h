@@ -73,6 +73,11 @@ constexpr std::size_t kMaxQuoted = 80;
 // malformed one (a line too long is malformed even where it would be a
 // comment).
 bool ParseLine(std::string_view line, int number, Command& out, std::string& error);
+// All of a script from a file or a descriptor; false with the system's
+// reason (a folder, a closed descriptor, a failed read) when it cannot be
+// read.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& reason);
+bool ReadScriptDescriptor(int fd, std::string& text, std::string& reason);
 // A whole script; lines end in LF, optionally preceded by CR.
 Script ParseScript(std::string_view text);
 
