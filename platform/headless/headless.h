@@ -41,7 +41,7 @@ class HeadlessPlatform : public Platform {
     if (OnLine) OnLine(line);
   }
   std::string dir_;
-  PosixFiles files_;
+  PosixFiles files_{dir_};
 };
 
 }  // namespace qeb
