@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/form.h"
+#include "platform/data_dir.h"
 #include "platform/font.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/screen.h"
@@ -125,6 +126,15 @@ int RunSdlShell(int, char**) {
       SDL_Quit();
       return 1;
     }
+    // The data folder is held before anything is written in it: a second
+    // copy on the same folder would write its table over this one's new best
+    // players. That copy says so and leaves without a trace.
+    const DataFolder folder(DataDirectory(), /*lock=*/true);
+    if (folder.state() == DataFolder::State::Busy) {
+      ShowDesktopMessage(nullptr, folder.error());
+      SDL_Quit();
+      return 1;
+    }
     Screen screen;
     std::string error;
     if (!screen.Create(error)) {
@@ -135,7 +145,7 @@ int RunSdlShell(int, char**) {
     g_start.window = LoopClock::now();
     // Typed characters, for a best player's name.
     SDL_StartTextInput();
-    SdlPlatform platform(screen);
+    SdlPlatform platform(screen, folder);
     TForm1 form(platform);
     platform.Attach(&form);
     g_start.form = LoopClock::now();

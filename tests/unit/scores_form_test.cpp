@@ -325,6 +325,41 @@ TEST_F(ScoreFormTest, StartUpRemovesWhatKilledSavesLeftBehind) {
   EXPECT_TRUE(fs::is_symlink(dir / "qtolv_e.dat.Link00"));
 }
 
+// Without a folder of its own the game says why once, plays on silent, and
+// neither reads nor writes a file anywhere.
+TEST(ScoreFileNoFolder, TheGameRunsWithoutFilesAfterOneMessage) {
+  test::TempDir tmp;
+  ::mkdir((tmp / "elsewhere").c_str(), 0700);
+  WriteBytes(tmp / "elsewhere/qtolv_e.dat", EncodeScoreFile(ThreePlayers(), kHeader));
+  ::symlink("elsewhere", (tmp / "win").c_str());
+  HeadlessPlatform platform(tmp / "win");
+  TForm1 form(platform);
+  ASSERT_EQ(platform.lines.size(), 1u);
+  EXPECT_EQ(platform.lines[0], "message Cannot use the data folder " + tmp / "win" +
+                                   ": it is a symbolic link. The game plays on without sound and keeps no best "
+                                   "players.");
+  EXPECT_EQ(form.ScoreCount, 0);
+  EXPECT_TRUE(form.SoundOn);
+  EXPECT_EQ(form.Caption, "QEB-Tolvan 1.41");
+  EXPECT_FALSE(form.MMP.IsOpen());
+  form.ZZasClick();
+  const std::uint32_t seed = form.Random.Seed;
+  form.Score = 500;
+  form.Board.Lives = 1;
+  form.LoseLife();
+  ASSERT_TRUE(form.NameEntry);
+  for (char c : std::string("Zoe\r")) form.FormKeyPress(c);
+  EXPECT_EQ(form.ScoreCount, 1);
+  form.Close();
+  EXPECT_EQ(platform.lines.back(), "closed");
+  EXPECT_EQ(std::count_if(platform.lines.begin(), platform.lines.end(),
+                          [](const std::string& l) { return l.rfind("message ", 0) == 0; }),
+            1);
+  EXPECT_EQ(form.Random.Seed, seed) << "no save ran, so no header was drawn";
+  EXPECT_EQ(FilesIn(tmp / "elsewhere"), std::vector<std::string>{"qtolv_e.dat"});
+  EXPECT_EQ(ReadBytes(tmp / "elsewhere/qtolv_e.dat"), EncodeScoreFile(ThreePlayers(), kHeader));
+}
+
 // Ways to make a save fail part-way. Root passes permission bits, so the
 // folder made read-only only counts for other users; the file size limit
 // stops root too, and it cuts the write off in the middle.

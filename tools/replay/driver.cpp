@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/form.h"
+#include "platform/data_dir.h"
 #include "platform/headless/headless.h"
 #include "tools/replay/executor.h"
 #include "tools/replay/script.h"
@@ -104,6 +105,18 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   } catch (const std::exception& e) {
     err << "qeb-tolvan-replay: " << e.what() << '\n';
     return 1;
+  }
+
+  // A folder named with --dir is held as the game holds its own, so that a
+  // script never plays on a folder that a running game (or another script)
+  // is using. The private one needs no guard.
+  std::optional<DataFolder> held;
+  if (dir) {
+    held.emplace(windows, /*lock=*/true);
+    if (held->state() == DataFolder::State::Busy) {
+      err << "qeb-tolvan-replay: " << held->error() << '\n';
+      return 2;
+    }
   }
 
   int failures = 0;
