@@ -24,6 +24,7 @@
 #include "app/errors.h"
 #include "game/game_state.h"
 #include "platform/platform.h"
+#include "render/atlas_layout.h"
 #include "render/canvas.h"
 #include "sound/media_player.h"
 
@@ -36,8 +37,10 @@ constexpr int kClientWidth = 224, kClientHeight = 259;
 
 class TForm1 : public GameState {
  public:
-  // Creates the window's components and runs FormCreate.
-  explicit TForm1(Platform& platform);
+  // Creates the window's components and runs FormCreate. RandomBelow
+  // starts from seed; the game always starts from 0, and a run that plays
+  // another one again starts from that one's seed.
+  explicit TForm1(Platform& platform, std::uint32_t seed = TRandom{}.Seed);
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -48,8 +51,8 @@ class TForm1 : public GameState {
   TImage Pad{kPadWidth, kPadHeight};
   TImage Ind{kIndWidth, kIndHeight};
   TImage Zzas{kZzasWidth, kZzasHeight};
-  TImage Pic{370, 360};
-  TImage PBoss{35, 735};
+  TImage Pic{kAtlasWidth, kAtlasHeight};
+  TImage PBoss{kBossStripWidth, kBossStripHeight};
   TMediaPlayer MMP;
   TLabel Label1;
   TLabel Label2;
@@ -104,10 +107,12 @@ class TForm1 : public GameState {
   void LoseLife();
 
   // ---- drawing ------------------------------------------------------------
-  void BlitToPad(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
-  void BlitBossToPad(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
-  void BlitToPanel(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
-  void BlitToTitle(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
+  // Each copies rectangle Src of the atlas (of the boss strip for
+  // BlitBossToPad) at the same size, its top-left corner to Dest.
+  void BlitToPad(TRect Src, TPoint Dest);
+  void BlitBossToPad(TRect Src, TPoint Dest);
+  void BlitToPanel(TRect Src, TPoint Dest);
+  void BlitToTitle(TRect Src, TPoint Dest);
   void DrawBricks();
   void DrawMovingObjects();
   void DrawPanelBackground();

@@ -46,20 +46,18 @@ bool MakePrivateDirs(const std::string& path, std::string& why) {
     const std::string part = path.substr(0, pos);
     if (part.empty()) continue;
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      why = (pos == std::string::npos ? "" : part + ": ") + std::strerror(errno);
+      const int err = errno;
+      why = (pos == std::string::npos ? "" : part + ": ") + std::strerror(err);
+      errno = err;
       return false;
     }
   }
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    why = std::strerror(ENOTDIR);
-    return false;
-  }
-  return true;
+  const int err = ::stat(path.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  if (err == 0) return true;
+  why = std::strerror(err);
+  errno = err;
+  return false;
 }
 
 DataFolder::DataFolder(std::string path, bool lock) : path_(std::move(path)) {

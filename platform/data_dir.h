@@ -17,8 +17,8 @@ std::string DataDirectory();
 
 // Creates path and every missing folder above it with mode 0700. Folders
 // that already exist keep their mode. False when a folder could not be
-// made, with why set: the system's text, after the folder's name when it
-// was one above path that failed.
+// made, with why set (the system's text, after the folder's name when it
+// was one above path that failed) and errno.
 bool MakePrivateDirs(const std::string& path, std::string& why);
 
 // The lock file in the data folder that a running copy holds.

@@ -16,8 +16,8 @@ void ShowDesktopMessage(SDL_Window* parent, const std::string& text) {
   }
 }
 
-SdlPlatform::SdlPlatform(Screen& screen, const DataFolder& folder)
-    : screen_(screen), folder_(folder), files_(folder.path()) {}
+SdlPlatform::SdlPlatform(Screen& screen, const DataFolder* folder)
+    : screen_(screen), folder_(folder), files_(folder ? folder->path() : std::string()) {}
 
 void SdlPlatform::ShowMessage(const std::string& text) {
   ShowDesktopMessage(screen_.shown() ? screen_.window() : nullptr, text);
@@ -26,11 +26,12 @@ void SdlPlatform::ShowMessage(const std::string& text) {
 void SdlPlatform::ShellOpen(const std::string& target) { SDL_OpenURL(target.c_str()); }
 
 std::string SdlPlatform::WindowsDirectory() {
-  if (folder_.state() != DataFolder::State::Ready) {
-    ShowMessage(folder_.error());
+  if (!folder_) return "";
+  if (folder_->state() != DataFolder::State::Ready) {
+    ShowMessage(folder_->error());
     return "";
   }
-  return folder_.path();
+  return folder_->path();
 }
 
 std::unique_ptr<AudioOut> SdlPlatform::OpenAudio(std::string& error) { return MakeSdlAudioOut(error); }

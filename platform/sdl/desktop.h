@@ -21,8 +21,10 @@ void ShowDesktopMessage(SDL_Window* parent, const std::string& text);
 
 class SdlPlatform : public Platform {
  public:
-  // folder is the data folder this copy of the game holds.
-  SdlPlatform(Screen& screen, const DataFolder& folder);
+  // folder is the data folder this copy of the game holds; without one (a
+  // platform with a folder of its own overrides WindowsDirectory) the game
+  // keeps no files.
+  explicit SdlPlatform(Screen& screen, const DataFolder* folder = nullptr);
 
   void ShowMessage(const std::string& text) override;
   void ShellOpen(const std::string& target) override;
@@ -35,7 +37,7 @@ class SdlPlatform : public Platform {
 
  private:
   Screen& screen_;
-  const DataFolder& folder_;
+  const DataFolder* folder_;
   const TForm1* form_ = nullptr;
   PosixFiles files_;
 };

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/font.h"
+#include "platform/recorder.h"
 #include "platform/sdl/keymap.h"
+#include "render/cp1252.h"
 
 namespace qeb {
 
@@ -16,13 +17,21 @@ void EventRouter::After() {
   if (hooks_.after_handler) hooks_.after_handler(over);
 }
 
+void EventRouter::Close() {
+  if (form_.Closed()) return;
+  if (hooks_.closing) hooks_.closing();
+  form_.Close();
+}
+
 void EventRouter::Key(std::uint16_t vk, bool down) {
-  if (vk == 0) return;
+  if (vk == 0 || form_.Closed()) return;
   if (!down) {
+    if (hooks_.recorder) hooks_.recorder->KeyUp(vk);
     form_.Dispatch([&] { form_.FormKeyUp(vk); });
     After();
     return;
   }
+  if (hooks_.recorder) hooks_.recorder->KeyDown(vk);
   form_.Dispatch([&] { form_.FormKeyDown(vk); });
   After();
   // The game learnt its keys on a system that followed each of these
@@ -31,6 +40,8 @@ void EventRouter::Key(std::uint16_t vk, bool down) {
 }
 
 void EventRouter::Char(char c) {
+  if (form_.Closed()) return;
+  if (hooks_.recorder) hooks_.recorder->Char(c);
   form_.Dispatch([&] { form_.FormKeyPress(c); });
   After();
 }
@@ -38,11 +49,11 @@ void EventRouter::Char(char c) {
 void EventRouter::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:  // the last window closed, or SIGINT or SIGTERM
-      form_.Close();
+      Close();
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: form_.Close(); break;
+        case SDL_WINDOWEVENT_CLOSE: Close(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           if (hooks_.redraw) hooks_.redraw();

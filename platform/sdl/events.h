@@ -10,6 +10,7 @@
 
 namespace qeb {
 
+class Recorder;
 class TForm1;
 
 class EventRouter {
@@ -23,6 +24,11 @@ class EventRouter {
     std::function<void()> redraw;
     // A point of the window in client pixels.
     std::function<TPoint(int, int)> to_client;
+    // The window is about to close (its close button, SIGINT, SIGTERM):
+    // the last moment the form is as the game left it.
+    std::function<void()> closing = nullptr;
+    // Writes down every key and character handed to the form (null: none).
+    Recorder* recorder = nullptr;
   };
 
   EventRouter(TForm1& form, LabelPointer& pointer, Hooks hooks)
@@ -34,6 +40,7 @@ class EventRouter {
   void Key(std::uint16_t vk, bool down);
   void Char(char c);
   void After();
+  void Close();
 
   TForm1& form_;
   LabelPointer& pointer_;

@@ -7,15 +7,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "app/form.h"
 #include "platform/data_dir.h"
-#include "platform/font.h"
+#include "platform/kept_games.h"
+#include "platform/recorder.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/screen.h"
 #include "platform/sdl/shell.h"
+#include "platform/sdl/watch.h"
 #include "platform/timers.h"
+#include "render/glyphs.h"
+#include "tools/replay/executor.h"
+#include "tools/replay/script.h"
 
 namespace qeb {
 namespace {
@@ -26,7 +34,7 @@ const LoopClock::time_point kProgramStart = LoopClock::now();
 
 // Milestones of the start, for the statistics.
 struct StartTimes {
-  LoopClock::time_point video, font, window, form;
+  LoopClock::time_point video, glyphs, window, form;
 };
 StartTimes g_start;
 
@@ -34,6 +42,83 @@ bool StatsWanted() {
   const char* v = std::getenv("QEB_TOLVAN_STATS");
   return v && std::strcmp(v, "1") == 0;
 }
+
+// QEB_TOLVAN_STATE=1 prints the state line of the replay driver on standard
+// error as the window closes; =seconds after every call of Timer2 as well.
+// A recording's replay in the driver can then be held against the game.
+enum class StatePrint { Never, AtExit, EverySecond };
+StatePrint StatePrintWanted() {
+  const char* v = std::getenv("QEB_TOLVAN_STATE");
+  if (!v) return StatePrint::Never;
+  if (std::strcmp(v, "1") == 0) return StatePrint::AtExit;
+  if (std::strcmp(v, "seconds") == 0) return StatePrint::EverySecond;
+  return StatePrint::Never;
+}
+
+void PrintState(const std::string& when, const TForm1& form) {
+  std::fprintf(stderr, "qeb-tolvan-state %s %s\n", when.c_str(), replay::StateJson(form).c_str());
+  std::fflush(stderr);
+}
+
+// The command line: --record FILE and --watch FILE.
+struct Options {
+  std::optional<std::string> record, watch;
+};
+
+constexpr const char* kUsage = "usage: qeb-tolvan [--record FILE | --watch FILE]\n";
+
+// False with the reason in error for a command line the game does not take.
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    std::optional<std::string>* target = nullptr;
+    std::string name, value;
+    for (auto [n, opt] : {std::pair{"--record", &o.record}, std::pair{"--watch", &o.watch}}) {
+      if (a == n) {
+        if (i + 1 >= argc) {
+          error = a + " needs a file";
+          return false;
+        }
+        target = opt;
+        value = argv[++i];
+      } else if (a.rfind(std::string(n) + "=", 0) == 0) {
+        target = opt;
+        value = a.substr(std::strlen(n) + 1);
+      }
+      if (target && name.empty()) name = n;
+    }
+    if (!target) {
+      error = "unknown argument '" + a + "'";
+      return false;
+    }
+    if (value.empty()) error = name + " needs a file";
+    if (target->has_value()) error = name + " is given twice";
+    if (!error.empty()) return false;
+    *target = value;
+  }
+  if (o.record && o.watch) {
+    // Watching plays a recording; it makes none.
+    error = "--record and --watch do not go together";
+    return false;
+  }
+  return true;
+}
+
+// The recording to watch, read and checked whole before a window opens.
+bool ReadRecording(const std::string& path, replay::Script& script) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "%s: cannot read %s\n", kAppName, path.c_str());
+    return false;
+  }
+  const std::string text{std::istreambuf_iterator<char>(file), {}};
+  script = replay::ParseScript(text);
+  for (const replay::ParseError& e : script.errors) {
+    std::fprintf(stderr, "%s: %s: line %d: %s\n", kAppName, path.c_str(), e.line, e.reason.c_str());
+  }
+  return script.errors.empty();
+}
+
 
 void PrintStats(const Shell& shell, const Screen& screen) {
   auto line = [](const char* key, double value) { std::fprintf(stderr, "qeb-tolvan-stats %s: %.3f\n", key, value); };
@@ -60,7 +145,7 @@ void PrintStats(const Shell& shell, const Screen& screen) {
     return std::chrono::duration<double, std::milli>(t - kProgramStart).count();
   };
   line("start_video_ms", since(g_start.video));
-  line("start_font_ms", since(g_start.font));
+  line("start_glyphs_ms", since(g_start.glyphs));
   line("start_window_ms", since(g_start.window));
   line("start_form_ms", since(g_start.form));
 }
@@ -83,13 +168,72 @@ void PreferRealDisplays() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
 }
 
+// The game itself, written down as it goes: to the file of --record, and
+// in memory for keeping a game that earns a place among the best players.
+void RunGame(Screen& screen, const Options& options, const DataFolder& folder) {
+  const StatePrint state_print = StatePrintWanted();
+  // Typed characters, for a best player's name.
+  SDL_StartTextInput();
+  SdlPlatform platform(screen, &folder);
+  const std::string data = folder.path();
+  // The form starts from the generator's own seed, and finds the score
+  // file as it is now.
+  const std::uint32_t seed = TRandom{}.Seed;
+  Recorder recorder(FindStart(platform.files(), data, seed), std::string(kAppName) + " 1.41, recorded " + LocalTime("%Y-%m-%d %H:%M:%S"));
+  recorder.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
+  if (options.record) {
+    if (std::string why; !recorder.StreamTo(*options.record, why)) platform.ShowMessage(why);
+  }
+  // Without a folder of its own the game keeps no games either.
+  GameKeeper keeper(recorder, folder.state() == DataFolder::State::Ready ? data + "/replays" : "");
+  keeper.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
+
+  TForm1 form(platform, seed);
+  platform.Attach(&form);
+  g_start.form = LoopClock::now();
+  // A damaged score file ends the program during start-up, after its
+  // message; the window is then never shown.
+  if (!form.Closed()) {
+    long seconds = 0;
+    Shell::Hooks hooks{
+        .recorder = &recorder,
+        .keeper = &keeper,
+        .every_second =
+            [&] {
+              ++seconds;
+              if (state_print == StatePrint::EverySecond) PrintState("second " + std::to_string(seconds), form);
+            },
+        .closing =
+            [&] {
+              if (state_print != StatePrint::Never) PrintState("exit", form);
+              recorder.Closing();
+            },
+    };
+    Shell shell(form, screen, std::move(hooks));
+    screen.SetCaption(form.Caption);
+    screen.Show();
+    shell.Run();
+    if (StatsWanted()) PrintStats(shell, screen);
+  }
+  recorder.Flush();
+  platform.Attach(nullptr);
+}
+
 }  // namespace
 
 int ClientScale(int usable_height) {
   return std::max(1, usable_height * 4 / 5 / kClientHeight);
 }
 
-int RunSdlShell(int, char**) {
+int RunSdlShell(int argc, char** argv) {
+  Options options;
+  if (std::string why; !ParseOptions(argc, argv, options, why)) {
+    std::fprintf(stderr, "%s: %s\n%s", kAppName, why.c_str(), kUsage);
+    return 2;
+  }
+  replay::Script recording;
+  if (options.watch && !ReadRecording(*options.watch, recording)) return 2;
+
   // The name the desktop knows the program by, for its task bar entry and
   // for matching the window to its launcher.
   setenv("SDL_VIDEO_X11_WMCLASS", kAppName, 0);
@@ -117,23 +261,24 @@ int RunSdlShell(int, char**) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   g_start.video = LoopClock::now();
+  int status = 0;
   {
-    try {
-      GameFont::Get();
-      g_start.font = LoopClock::now();
-    } catch (const FontError& e) {
-      std::fprintf(stderr, "%s: %s\n", kAppName, e.what());
-      SDL_Quit();
-      return 1;
-    }
+    // The letters are unpacked here rather than inside the first drawing,
+    // so that the statistics show what they cost.
+    GameGlyphs();
+    g_start.glyphs = LoopClock::now();
     // The data folder is held before anything is written in it: a second
     // copy on the same folder would write its table over this one's new best
-    // players. That copy says so and leaves without a trace.
-    const DataFolder folder(DataDirectory(), /*lock=*/true);
-    if (folder.state() == DataFolder::State::Busy) {
-      ShowDesktopMessage(nullptr, folder.error());
-      SDL_Quit();
-      return 1;
+    // players. That copy says so and leaves without a trace. Watching plays
+    // in a private folder of its own and needs no hold.
+    std::optional<DataFolder> folder;
+    if (!options.watch) {
+      folder.emplace(DataDirectory(), /*lock=*/true);
+      if (folder->state() == DataFolder::State::Busy) {
+        ShowDesktopMessage(nullptr, folder->error());
+        SDL_Quit();
+        return 1;
+      }
     }
     Screen screen;
     std::string error;
@@ -143,25 +288,18 @@ int RunSdlShell(int, char**) {
       return 1;
     }
     g_start.window = LoopClock::now();
-    // Typed characters, for a best player's name.
-    SDL_StartTextInput();
-    SdlPlatform platform(screen, folder);
-    TForm1 form(platform);
-    platform.Attach(&form);
-    g_start.form = LoopClock::now();
-    // A damaged score file ends the program during start-up, after its
-    // message; the window is then never shown.
-    if (!form.Closed()) {
-      Shell shell(form, screen);
-      screen.SetCaption(form.Caption);
-      screen.Show();
-      shell.Run();
-      if (StatsWanted()) PrintStats(shell, screen);
+    if (options.watch) {
+      WatchHooks hooks;
+      if (StatePrintWanted() != StatePrint::Never) {
+        hooks.closing = [](const TForm1& form) { PrintState("exit", form); };
+      }
+      status = WatchRecording(screen, recording, hooks);
+    } else {
+      RunGame(screen, options, *folder);
     }
-    platform.Attach(nullptr);
   }
   SDL_Quit();
-  return 0;
+  return status;
 }
 
 }  // namespace qeb

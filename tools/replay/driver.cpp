@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "tools/replay/executor.h"
 #include "tools/replay/script.h"
+#include "tools/replay/start.h"
 
 namespace qeb::replay {
 namespace {
@@ -106,10 +107,10 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     err << "qeb-tolvan-replay: " << e.what() << '\n';
     return 1;
   }
-
   // A folder named with --dir is held as the game holds its own, so that a
   // script never plays on a folder that a running game (or another script)
-  // is using. The private one needs no guard.
+  // is using, and nothing is written in it before. The private one needs
+  // no guard.
   std::optional<DataFolder> held;
   if (dir) {
     held.emplace(windows, /*lock=*/true);
@@ -119,12 +120,20 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
   }
 
+  // The start's score file goes in place before the window object is made,
+  // through the same checks as the game's own files.
+  PosixFiles files(windows);
+  if (std::string why; !PrepareStart(script.start, files, windows, why)) {
+    err << "qeb-tolvan-replay: " << why << '\n';
+    return 1;
+  }
+
   int failures = 0;
   {
     HeadlessPlatform platform(windows);
     platform.OnLine = [&out](const std::string& line) { out << line << '\n' << std::flush; };
     platform.KeepLines = false;
-    TForm1 form(platform);
+    TForm1 form(platform, script.start.seed.value_or(TRandom{}.Seed));
     Executor executor(form, out, err);
     for (const Command& c : script.commands) {
       if (!executor.Run(c)) break;

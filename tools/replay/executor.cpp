@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "app/form.h"
-#include "platform/font.h"
+#include "render/cp1252.h"
 #include "render/png.h"
 #include "render/window.h"
 
@@ -179,6 +179,12 @@ bool Executor::Run(const Command& c) {
       break;
     case CommandKind::Close:
       f.Close();
+      break;
+    case CommandKind::Seed:
+    case CommandKind::ScoreFile:
+    case CommandKind::WatchFromHere:
+      // The start is set up before the form exists; a mark for the watching
+      // is nothing to the game.
       break;
   }
   return !f.Closed();
