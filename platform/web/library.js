@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
   qeb_js_open: function (target) {
     var address = UTF8ToString(target);
     // The game names its web address without a scheme.
-    if (!/^[a-z][a-z0-9+.-]*:/i.test(address)) address = 'http://' + address;
+    if (!/^[a-z][a-z0-9+.-]*:/i.test(address)) address = 'https://' + address;
     Module['qebPage'].opened.push(address);
     window.open(address, '_blank', 'noopener');
   },
