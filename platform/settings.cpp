@@ -1,0 +1,155 @@
+#include "platform/settings.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/data_dir.h"
+#include "platform/options.h"
+
+namespace qeb {
+namespace {
+
+// A settings file is a few dozen bytes; whatever is larger is not one.
+constexpr std::size_t kMostBytes = 64 * 1024;
+
+std::string_view Trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool ParseBool(std::string_view v, bool& out) {
+  for (const char* yes : {"1", "true", "yes", "on"}) {
+    if (v == yes) return out = true, true;
+  }
+  for (const char* no : {"0", "false", "no", "off"}) {
+    if (v == no) return out = false, true;
+  }
+  return false;
+}
+
+bool ParseScale(std::string_view v, int& out) {
+  if (v == "auto") return out = 0, true;
+  int n = 0;
+  const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (ec != std::errc() || ptr != v.data() + v.size() || n < 1 || n > kMaxScaleOption) return false;
+  out = n;
+  return true;
+}
+
+}  // namespace
+
+Settings ParseSettings(std::string_view text) {
+  Settings s;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    const std::string_view line = Trim(text.substr(0, nl));
+    text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+    if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[') continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view key = Trim(line.substr(0, eq));
+    const std::string_view value = Trim(line.substr(eq + 1));
+    if (key == "fullscreen") {
+      ParseBool(value, s.fullscreen);
+    } else if (key == "scale") {
+      ParseScale(value, s.scale);
+    }
+  }
+  return s;
+}
+
+std::string FormatSettings(const Settings& s) {
+  std::string text = "# QEB Tolvan's window, as it was last left; the game rewrites this file.\n";
+  text += std::string("fullscreen=") + (s.fullscreen ? "true" : "false") + "\n";
+  text += "scale=" + (s.scale == 0 ? std::string("auto") : std::to_string(s.scale)) + "\n";
+  return text;
+}
+
+std::string SettingsPathFor(const char* xdg_config_home, const char* home) {
+  std::string base;
+  if (xdg_config_home && xdg_config_home[0] == '/') {
+    base = xdg_config_home;
+  } else {
+    base = std::string(home ? home : "") + "/.config";
+  }
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + "/qeb-tolvan/settings.ini";
+}
+
+std::string SettingsPath() {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
+  }
+  return SettingsPathFor(std::getenv("XDG_CONFIG_HOME"), home);
+}
+
+Settings LoadSettings(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  std::string text(kMostBytes + 1, '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got > kMostBytes) return {};
+  text.resize(got);
+  return ParseSettings(text);
+}
+
+bool SaveSettings(const std::string& path, const Settings& s, std::string& error) {
+  auto fail = [&](const std::string& what) {
+    error = what + ": " + std::strerror(errno);
+    return false;
+  };
+  const std::string dir = path.substr(0, path.rfind('/'));
+  if (!dir.empty() && !MakePrivateDirs(dir)) return fail(dir);
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return fail(temp);
+  const std::string text = FormatSettings(s);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int e = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      errno = e;
+      return fail(temp);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // mkstemp makes the file 0600; the settings are no secret.
+  bool ok = ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  int e = errno;
+  if (::close(fd) != 0 && ok) ok = false, e = errno;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    errno = e;
+    return fail(temp);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(temp.c_str());
+    errno = e;
+    return fail(path);
+  }
+  return true;
+}
+
+}  // namespace qeb
