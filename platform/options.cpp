@@ -1,0 +1,148 @@
+#include "platform/options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <string_view>
+
+#ifndef QEB_VERSION
+#define QEB_VERSION "unknown"
+#endif
+
+namespace qeb {
+namespace {
+
+// One option: its names, the name of its value (nullptr for a switch), its
+// line in the usage, and what it sets. Apply returns the error line for a
+// value it cannot take, or an empty string.
+struct OptionSpec {
+  const char* name;
+  const char* short_name;  // nullptr when there is none
+  const char* value_name;
+  const char* help;
+  std::string (*apply)(Options& o, const std::string& value);
+};
+
+std::string ApplyScale(Options& o, const std::string& value) {
+  int n = 0;
+  const char* end = value.data() + value.size();
+  const auto [ptr, ec] = std::from_chars(value.data(), end, n);
+  if (ec != std::errc() || ptr != end || n < 1 || n > kMaxScaleOption) {
+    return "--scale takes a whole number from 1 to " + std::to_string(kMaxScaleOption) + ", not '" + value + "'";
+  }
+  o.scale = n;
+  return {};
+}
+
+// Every option, in the order the usage lists them. A new option is a new row
+// here (and a line in the man page, which a test compares with this list).
+const OptionSpec kOptions[] = {
+    {"--fullscreen", nullptr, nullptr, "start in fullscreen",
+     [](Options& o, const std::string&) {
+       o.fullscreen = true;
+       return std::string();
+     }},
+    {"--windowed", nullptr, nullptr, "start in a window",
+     [](Options& o, const std::string&) {
+       o.fullscreen = false;
+       return std::string();
+     }},
+    {"--scale", nullptr, "N", "draw the window N times the game's 224 x 259 pixels (1 to what fits the screen)",
+     ApplyScale},
+    {"--help", "-h", nullptr, "show this help and exit",
+     [](Options& o, const std::string&) {
+       o.help = true;
+       return std::string();
+     }},
+    {"--version", nullptr, nullptr, "show the version and exit",
+     [](Options& o, const std::string&) {
+       o.version = true;
+       return std::string();
+     }},
+};
+
+const OptionSpec* Find(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (name == spec.name || (spec.short_name && name == spec.short_name)) return &spec;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+  ParsedOptions result;
+  auto fail = [&](std::string why) {
+    result.error = std::move(why);
+    return result;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 2 || arg[0] != '-') return fail("unexpected argument '" + arg + "'");
+    if (arg == "--") {
+      if (i + 1 < args.size()) return fail("unexpected argument '" + args[i + 1] + "'");
+      break;
+    }
+    const std::size_t eq = arg.find('=');
+    const bool long_form = arg.compare(0, 2, "--") == 0;
+    const std::string name = long_form && eq != std::string::npos ? arg.substr(0, eq) : arg;
+    const OptionSpec* spec = Find(name);
+    if (!spec) return fail("unknown option '" + name + "'");
+    std::string value;
+    if (spec->value_name) {
+      if (long_form && eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return fail(std::string("option '") + spec->name + "' needs a value (" + spec->value_name + ")");
+      }
+    } else if (long_form && eq != std::string::npos) {
+      return fail(std::string("option '") + spec->name + "' takes no value");
+    }
+    std::string why = spec->apply(result.options, value);
+    if (!why.empty()) return fail(std::move(why));
+  }
+  return result;
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: qeb-tolvan [OPTION]...\n"
+      "A brick-breaker: steer the paddle, keep the ball in play and break the bricks of twenty boards.\n"
+      "\n"
+      "Options:\n";
+  for (const OptionSpec& spec : kOptions) {
+    std::string names = spec.short_name ? std::string(spec.short_name) + ", " + spec.name : std::string("    ") + spec.name;
+    if (spec.value_name) names += std::string(" ") + spec.value_name;
+    names.resize(std::max<std::size_t>(names.size() + 2, 20), ' ');
+    text += "  " + names + spec.help + "\n";
+  }
+  text +=
+      "\n"
+      "Without --fullscreen, --windowed or --scale the window comes back as it was\n"
+      "left; these options count for one run and are not remembered.\n"
+      "\n"
+      "Keys:\n"
+      "  Enter                 start a game (on the title page)\n"
+      "  Left, Right           move the paddle\n"
+      "  Space                 release the ball, resume after a pause, leave a finished game\n"
+      "  Pause or P            pause\n"
+      "  M                     auto-move on or off\n"
+      "  S                     sound on or off\n"
+      "  F11 or Alt+Enter      fullscreen on or off\n"
+      "  Ctrl+plus, Ctrl+minus a larger or a smaller window\n"
+      "  Ctrl+Q                quit\n"
+      "A gamepad plays too: the d-pad or the left stick steers, A is Space, Start is\n"
+      "Enter on the title page and Pause in a game, Y or Back is M.\n"
+      "\n"
+      "Files:\n"
+      "  $XDG_DATA_HOME/qeb-tolvan/qtolv_e.dat     the best players, sound and auto-move\n"
+      "  $XDG_CONFIG_HOME/qeb-tolvan/settings.ini  fullscreen and the window's scale\n"
+      "(~/.local/share and ~/.config when the variables are unset)\n";
+  return text;
+}
+
+std::string VersionText() { return "QEB Tolvan " QEB_VERSION "\n"; }
+
+}  // namespace qeb
