@@ -4,17 +4,20 @@
 
 #include "app/form.h"
 #include "platform/sdl/screen.h"
+#include "platform/sdl/window_keys.h"
+#include "platform/window_title.h"
 
 namespace qeb {
 
-Shell::Shell(TForm1& form, Screen& screen)
+Shell::Shell(TForm1& form, Screen& screen, WindowKeeper& window)
     : form_(form),
       screen_(screen),
       pointer_(form),
       router_(form, pointer_,
               {.after_handler = [this](bool over_label) { Show(over_label); },
                .redraw = [this] { screen_.Redraw(); },
-               .to_client = [this](int x, int y) { return screen_.ClientPoint(x, y); }}) {}
+               .to_client = [this](int x, int y) { return screen_.ClientPoint(x, y); },
+               .window_command = [&window](WindowCommand c) { window.Do(c); }}) {}
 
 void Shell::Run() {
   timers_ = LoopTimers(LoopClock::now());
@@ -48,8 +51,9 @@ void Shell::Run() {
   }
 }
 
-// What shows at the end of every handler: the picture, the caption, the
-// labels under a pointer that may not have moved, and the cursor.
+// What shows at the end of every handler: the picture, the caption with
+// the pause and auto-move, the labels under a pointer that may not have
+// moved, and the cursor.
 void Shell::AfterHandler() {
   if (form_.Closed()) return;
   Show(pointer_.Update());
@@ -57,7 +61,7 @@ void Shell::AfterHandler() {
 
 void Shell::Show(bool over_label) {
   screen_.SetHandCursor(over_label);
-  screen_.SetCaption(form_.Caption);
+  screen_.SetCaption(form_.Caption, TitleStatus(form_));
   screen_.Present(form_);
 }
 

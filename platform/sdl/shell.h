@@ -9,10 +9,11 @@ namespace qeb {
 
 class Screen;
 class TForm1;
+class WindowKeeper;
 
 class Shell {
  public:
-  Shell(TForm1& form, Screen& screen);
+  Shell(TForm1& form, Screen& screen, WindowKeeper& window);
 
   // Runs the form until its window closes.
   void Run();

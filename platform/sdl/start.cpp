@@ -1,19 +1,25 @@
 #include "platform/sdl/start.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 
 #include <algorithm>
+#include <clocale>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/form.h"
 #include "platform/font.h"
+#include "platform/options.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/screen.h"
 #include "platform/sdl/shell.h"
+#include "platform/sdl/window_keys.h"
+#include "platform/settings.h"
 #include "platform/timers.h"
 
 namespace qeb {
@@ -82,13 +88,42 @@ void PreferRealDisplays() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
 }
 
+// Window titles are UTF-8 (" — paused"), and X11 passes a title on to the
+// window manager only when the program's character type is UTF-8: the
+// user's own, or C.UTF-8 where the user's is not. Nothing of the game reads
+// the character type; the collation, numbers and messages stay "C".
+void UseUtf8Characters() {
+  if (std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C");
+}
+
 }  // namespace
 
 int ClientScale(int usable_height) {
   return std::max(1, usable_height * 4 / 5 / kClientHeight);
 }
 
-int RunSdlShell(int, char**) {
+int RunSdlShell(int argc, char** argv) {
+  // The command line is answered before anything else: --help and a
+  // mistyped option need no display, and leave no file behind.
+  const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n%s", kAppName, parsed.error.c_str(), UsageText().c_str());
+    return kBadUsageStatus;
+  }
+  const Options& options = parsed.options;
+  if (options.help || options.version) {
+    std::fputs(options.help ? UsageText().c_str() : VersionText().c_str(), stdout);
+    return 0;
+  }
+  // The window as it was left, unless the command line says otherwise for
+  // this run.
+  const std::string settings_path = SettingsPath();
+  const Settings stored = LoadSettings(settings_path);
+  const WindowChoice choice{.fullscreen = options.fullscreen.value_or(stored.fullscreen),
+                            .scale = options.scale.value_or(stored.scale)};
+
+  UseUtf8Characters();
   // The name the desktop knows the program by, for its task bar entry and
   // for matching the window to its launcher.
   setenv("SDL_VIDEO_X11_WMCLASS", kAppName, 0);
@@ -127,11 +162,16 @@ int RunSdlShell(int, char**) {
     }
     Screen screen;
     std::string error;
-    if (!screen.Create(error)) {
+    if (!screen.Create(error, choice)) {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", kAppName, error.c_str());
       SDL_Quit();
       return 1;
     }
+    if (options.scale && *options.scale > screen.scale()) {
+      std::fprintf(stderr, "%s: a window at scale %d does not fit the screen; it has scale %d\n", kAppName,
+                   *options.scale, screen.scale());
+    }
+    WindowKeeper window(screen, settings_path, stored);
     g_start.window = LoopClock::now();
     // Typed characters, for a best player's name.
     SDL_StartTextInput();
@@ -142,9 +182,12 @@ int RunSdlShell(int, char**) {
     // A damaged score file ends the program during start-up, after its
     // message; the window is then never shown.
     if (!form.Closed()) {
-      Shell shell(form, screen);
+      Shell shell(form, screen, window);
       screen.SetCaption(form.Caption);
       screen.Show();
+      // SDL reports the gamepads already plugged in as newly come, so
+      // those and the ones plugged in later are taken the same way.
+      SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
       shell.Run();
       if (StatsWanted()) PrintStats(shell, screen);
     }
