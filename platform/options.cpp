@@ -23,6 +23,13 @@ struct OptionSpec {
   std::string (*apply)(Options& o, const std::string& value);
 };
 
+// A switch: sets its field of the options to its value.
+template <auto Field, auto Value>
+std::string Switch(Options& o, const std::string&) {
+  o.*Field = Value;
+  return {};
+}
+
 std::string ApplyScale(Options& o, const std::string& value) {
   int n = 0;
   const char* end = value.data() + value.size();
@@ -37,28 +44,12 @@ std::string ApplyScale(Options& o, const std::string& value) {
 // Every option, in the order the usage lists them. A new option is a new row
 // here (and a line in the man page, which a test compares with this list).
 const OptionSpec kOptions[] = {
-    {"--fullscreen", nullptr, nullptr, "start in fullscreen",
-     [](Options& o, const std::string&) {
-       o.fullscreen = true;
-       return std::string();
-     }},
-    {"--windowed", nullptr, nullptr, "start in a window",
-     [](Options& o, const std::string&) {
-       o.fullscreen = false;
-       return std::string();
-     }},
+    {"--fullscreen", nullptr, nullptr, "start in fullscreen", Switch<&Options::fullscreen, true>},
+    {"--windowed", nullptr, nullptr, "start in a window", Switch<&Options::fullscreen, false>},
     {"--scale", nullptr, "N", "draw the window N times the game's 224 x 259 pixels (1 to what fits the screen)",
      ApplyScale},
-    {"--help", "-h", nullptr, "show this help and exit",
-     [](Options& o, const std::string&) {
-       o.help = true;
-       return std::string();
-     }},
-    {"--version", nullptr, nullptr, "show the version and exit",
-     [](Options& o, const std::string&) {
-       o.version = true;
-       return std::string();
-     }},
+    {"--help", "-h", nullptr, "show this help and exit", Switch<&Options::help, true>},
+    {"--version", nullptr, nullptr, "show the version and exit", Switch<&Options::version, true>},
 };
 
 const OptionSpec* Find(std::string_view name) {

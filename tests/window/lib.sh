@@ -93,17 +93,22 @@ start_game() {  # start_game AUDIOFILE [OPTION...]
   sleep 0.4
 }
 
-stop_game() {  # stop_game SIGNAL; sets stop_status
-  kill -"$1" "$game_pid"
+# Waits up to 5 s for the game to end after WHAT; sets stop_status.
+await_game_end() {  # await_game_end WHAT
   local waited=0
   while kill -0 "$game_pid" 2>/dev/null && [ $waited -lt 100 ]; do sleep 0.05; waited=$((waited + 1)); done
   if kill -0 "$game_pid" 2>/dev/null; then
-    fail "the game did not end within 5 s of SIG$1"
+    fail "the game did not end within 5 s of $1"
     kill -KILL "$game_pid"
   fi
   wait "$game_pid"
   stop_status=$?
   game_pid=
+}
+
+stop_game() {  # stop_game SIGNAL; sets stop_status
+  kill -"$1" "$game_pid"
+  await_game_end "SIG$1"
 }
 
 shot() { import -window root "$work/$1.png"; }

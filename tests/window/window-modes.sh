@@ -110,15 +110,7 @@ setting_is() {  # setting_is KEY VALUE
 
 quit_with_ctrl_q() {
   key ctrl+q
-  local waited=0
-  while kill -0 "$game_pid" 2>/dev/null && [ $waited -lt 100 ]; do sleep 0.05; waited=$((waited + 1)); done
-  if kill -0 "$game_pid" 2>/dev/null; then
-    fail "Ctrl+Q did not end the game within 5 s"
-    kill -KILL "$game_pid"
-  fi
-  wait "$game_pid"
-  stop_status=$?
-  game_pid=
+  await_game_end Ctrl+Q
 }
 
 # ------------------------------------------------- first start, no settings
@@ -249,13 +241,8 @@ fi
 
 # The close button (openbox's Alt+F4 asks the window to close the same way).
 key alt+F4
-waited=0
-while kill -0 "$game_pid" 2>/dev/null && [ $waited -lt 100 ]; do sleep 0.05; waited=$((waited + 1)); done
-if kill -0 "$game_pid" 2>/dev/null; then fail "the close button did not end the game"; kill -KILL "$game_pid"; fi
-wait "$game_pid"
-status=$?
-game_pid=
-check "the close button ends the game with status 0 (was $status)" [ "$status" -eq 0 ]
+await_game_end "the close button"
+check "the close button ends the game with status 0 (was $stop_status)" [ "$stop_status" -eq 0 ]
 
 # ------------------------------------------------- the command line's say
 printf 'fullscreen=true\nscale=4\n' >"$settings"
