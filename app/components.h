@@ -7,10 +7,13 @@
 
 namespace qeb {
 
+// The pages of Notebook1.
+constexpr int kGamePage = 0;   // Pad and Ind
+constexpr int kTitlePage = 1;  // Zzas and the labels
+
 class TNotebook {
  public:
-  // 0: the game page (Pad and Ind); 1: the title page (Zzas and the labels).
-  int PageIndex = 1;
+  int PageIndex = kTitlePage;
 };
 
 struct TLabel {

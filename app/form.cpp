@@ -1,7 +1,5 @@
 #include "app/form.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "render/images.h"
@@ -43,7 +41,7 @@ void TForm1::FormCreate() {
   WinDir = platform_.WindowsDirectory();
   SoundFile = WinDir + "/Temp/z$snd_tmp.wav";
 
-  Notebook1.PageIndex = 1;
+  Notebook1.PageIndex = kTitlePage;
   DrawTitleBackground();
 
   // Without its sound the game still plays; what must not happen is that a
@@ -51,7 +49,7 @@ void TForm1::FormCreate() {
   // shutdown would then write an empty table over the stored best players.
   // So the failure is reported once and start-up goes on.
   try {
-    WriteSoundFile(SoundFile);
+    WriteSoundFile(platform_.files(), SoundFile);
     MMP.FileName = SoundFile;
     MMP.Open();
   } catch (const std::exception& e) {
@@ -71,8 +69,9 @@ void TForm1::FormClose() {
   Dispatch([this] {
     // No file to delete is no failure: the start-up that could not write it
     // (no Temp folder, or a file in its place) has already said so.
-    if (std::remove(SoundFile.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR) {
-      throw EInOutError("Cannot delete " + SoundFile + ": " + SystemErrorText(errno));
+    std::string error;
+    if (!platform_.files().Delete(SoundFile, error)) {
+      throw EInOutError("Cannot delete " + SoundFile + ": " + error);
     }
   });
 }

@@ -24,6 +24,7 @@
 #include "app/errors.h"
 #include "game/game_state.h"
 #include "platform/platform.h"
+#include "render/atlas_layout.h"
 #include "render/canvas.h"
 #include "sound/media_player.h"
 
@@ -48,16 +49,16 @@ class TForm1 : public GameState {
   TImage Pad{kPadWidth, kPadHeight};
   TImage Ind{kIndWidth, kIndHeight};
   TImage Zzas{kZzasWidth, kZzasHeight};
-  TImage Pic{370, 360};
-  TImage PBoss{35, 735};
+  TImage Pic{kAtlasWidth, kAtlasHeight};
+  TImage PBoss{kBossStripWidth, kBossStripHeight};
   TMediaPlayer MMP;
   TLabel Label1;
   TLabel Label2;
   TSensorLabel SensorLabel1, SensorLabel2, SensorLabel3, SensorLabel4;
   std::uint32_t StoredWord = 0;
-  // The system's error number when a score file is stored but could not be
-  // read at start-up; 0 otherwise. The saves then leave that file alone.
-  int ScoreFileUnread = 0;
+  // Why a score file that is stored could not be read at start-up (the
+  // system's text); empty otherwise. The saves then leave that file alone.
+  std::string ScoreFileUnread;
 
   // ---- events -------------------------------------------------------------
   // Runs one event handler the way the window's toolkit did: a failed file
@@ -101,10 +102,12 @@ class TForm1 : public GameState {
   void LoseLife();
 
   // ---- drawing ------------------------------------------------------------
-  void BlitToPad(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
-  void BlitBossToPad(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
-  void BlitToPanel(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
-  void BlitToTitle(int SrcLeft, int SrcTop, int SrcRight, int SrcBottom, int DestLeft, int DestTop);
+  // Each copies rectangle Src of the atlas (of the boss strip for
+  // BlitBossToPad) at the same size, its top-left corner to Dest.
+  void BlitToPad(TRect Src, TPoint Dest);
+  void BlitBossToPad(TRect Src, TPoint Dest);
+  void BlitToPanel(TRect Src, TPoint Dest);
+  void BlitToTitle(TRect Src, TPoint Dest);
   void DrawBricks();
   void DrawMovingObjects();
   void DrawPanelBackground();

@@ -2,15 +2,13 @@
 
 #include <string>
 
+#include "platform/virtual_keys.h"
+
 namespace qeb {
 namespace {
 
-constexpr std::uint16_t vkReturn = 13, vkSpace = 32, vkPause = 19;
-constexpr std::uint16_t vkLeft = 37, vkRight = 39;
-constexpr std::uint16_t vkL = 76, vkM = 77, vkS = 83;
-constexpr std::uint16_t vkF1 = 112, vkF3 = 114;
 // The hidden commands are armed by Q and then T.
-constexpr std::uint16_t vkFirstAccess = 81, vkSecondAccess = 84;
+constexpr std::uint16_t vkFirstAccess = vkQ, vkSecondAccess = vkT;
 
 }  // namespace
 
@@ -19,8 +17,8 @@ void TForm1::FormKeyDown(std::uint16_t Key) {
   if (NameEntry) return;
   // Enter starts a game, and the same press then goes on as a key of the
   // game page (where it matches nothing, or acts as an armed command).
-  if (Notebook1.PageIndex == 1 && Key == vkReturn) ZZasClick();
-  if (Notebook1.PageIndex == 1) return;
+  if (Notebook1.PageIndex == kTitlePage && Key == vkReturn) ZZasClick();
+  if (Notebook1.PageIndex == kTitlePage) return;
 
   Label1.Caption = std::to_string(Key);
 
@@ -35,7 +33,7 @@ void TForm1::FormKeyDown(std::uint16_t Key) {
     // over without a name entry goes back to the title page.
     Waiting = false;
     BallHeld = false;
-    if (Board.Lives == 0) Notebook1.PageIndex = 1;
+    if (Board.Lives == 0) Notebook1.PageIndex = kTitlePage;
     CheatState = 0;
   } else if (Key == vkPause) {
     Waiting = true;
@@ -44,26 +42,26 @@ void TForm1::FormKeyDown(std::uint16_t Key) {
     DrawStatusPanel();
     DrawMovingObjects();
   } else if (Key >= vkF1 && Key <= vkF3 && CheatState == 2) {
-    PaddleSize = static_cast<std::uint8_t>(Key - 111);
+    PaddleSize = static_cast<std::uint8_t>(Key - vkF1 + 1);
     SetPaddleSize(PaddleSize);
     DrawMovingObjects();
     CheatState = 0;
   } else if (CheatState == 2) {
     // A board by its key; any other key starts the current board again.
-    if (Key >= 49 && Key <= 57) {
-      Board.Level = static_cast<std::uint8_t>(Key - 48);
-    } else if (Key == 48) {
+    if (Key >= vk1 && Key <= vk9) {
+      Board.Level = static_cast<std::uint8_t>(Key - vk0);
+    } else if (Key == vk0) {
       Board.Level = 10;
-    } else if (Key == 189) {
+    } else if (Key == vkMinus) {
       Board.Level = 11;
-    } else if (Key == 187) {
+    } else if (Key == vkEquals) {
       Board.Level = 12;
-    } else if (Key == 220) {
-      Board.Level = 13;
-    } else if (Board.Level == 14) {
+    } else if (Key == vkBackslash) {
+      Board.Level = kFlashBoard;
+    } else if (Board.Level == kBossBoard) {
       // The boss board started on its own would have no boss, and could
       // never be won; starting it again means going back to board 13.
-      Board.Level = 13;
+      Board.Level = kFlashBoard;
     }
     // Boards 16 to 20 simply start again at the speeds of a board start.
     StartLevel();
@@ -87,7 +85,7 @@ void TForm1::FormKeyDown(std::uint16_t Key) {
 
 void TForm1::FormKeyUp(std::uint16_t /*Key*/) {
   // Any key coming up stops the paddle, unless it moves by itself.
-  if (Notebook1.PageIndex != 1 && !AutoMove) PaddleMove = moveStill;
+  if (Notebook1.PageIndex != kTitlePage && !AutoMove) PaddleMove = moveStill;
 }
 
 }  // namespace qeb

@@ -13,4 +13,5 @@ std::span<const unsigned char> icon64();
 std::span<const unsigned char> icon128();
 std::span<const unsigned char> icon256();
 std::span<const unsigned char> clip();     // assets/clip.wav, the sound clip
+std::span<const unsigned char> glyphs();   // assets/glyphs.bin, the letters (render/glyphs.h)
 }  // namespace qeb::assets

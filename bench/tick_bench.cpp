@@ -7,6 +7,7 @@
 
 #include "app/form.h"
 #include "platform/headless/headless.h"
+#include "platform/virtual_keys.h"
 
 namespace qeb {
 namespace {
@@ -31,10 +32,10 @@ struct Game {
   HeadlessPlatform platform{dir.path};
   TForm1 form{platform};
   Game() {
-    form.FormKeyDown(13);  // Enter on the title page: board 1
-    form.FormKeyUp(13);
-    form.FormKeyDown(32);  // Space: the ball flies
-    form.FormKeyUp(32);
+    form.FormKeyDown(vkReturn);  // Enter on the title page: board 1
+    form.FormKeyUp(vkReturn);
+    form.FormKeyDown(vkSpace);  // Space: the ball flies
+    form.FormKeyUp(vkSpace);
     platform.lines.clear();
     platform.lines.reserve(1 << 16);
   }

@@ -10,7 +10,8 @@ set(QEB_ASSETS
   icon64  assets/icon-64.png
   icon128 assets/icon-128.png
   icon256 assets/icon-256.png
-  clip    assets/clip.wav)
+  clip    assets/clip.wav
+  glyphs  assets/glyphs.bin)
 
 function(qeb_embed_assets target)
   set(out ${CMAKE_BINARY_DIR}/generated/embedded_assets.cpp)

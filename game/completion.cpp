@@ -9,23 +9,24 @@ void TForm1::CheckLevelCleared() {
   bool remaining = false;
   if (BossActive) {
     for (std::uint8_t code : Board.Cells) {
-      if (code == 70 || code == 71) remaining = true;
+      if (kBossTargets.Holds(code)) remaining = true;
     }
   }
-  if (Board.Level != 13 && Board.Level != 14) {
+  const bool flashOrBoss = Board.Level == kFlashBoard || Board.Level == kBossBoard;
+  if (!flashOrBoss) {
     // Steel bricks never break, so they do not keep a board in play.
     for (std::uint8_t code : Board.Cells) {
-      if (code != 0 && code != 11) remaining = true;
+      if (code != kEmptyCell && code != kSteelBrick) remaining = true;
     }
   }
-  if ((Board.Level == 13 || Board.Level == 14) && !BossActive) remaining = true;
+  if (flashOrBoss && !BossActive) remaining = true;
   if (remaining) return;
 
   if (BossActive) {
     // The boss is beaten; board 15 follows after a short pause of play.
     BossActive = false;
     NextLevelDelay = 50;
-  } else if (Board.Level > 14) {
+  } else if (Board.Level > kBossBoard) {
     // The bonus boards are copied in once the ball is low enough.
     AdvancePending = true;
   } else {
@@ -39,8 +40,8 @@ void TForm1::CheckLevelCleared() {
 // black, which wipes what was left of board 13.
 void TForm1::EnterBossRound() {
   BallStep = 6;
-  Board.Level = 14;
-  Board.Cells = LevelTable[14];
+  Board.Level = kBossBoard;
+  Board.Cells = LevelTable[kBossBoard];
   DrawBricks();
   BossActive = true;
   BossFrame = 0;
@@ -60,9 +61,9 @@ void TForm1::ShowTheEnd() {
   if (BeginNameEntry()) return;
 
   Board.Lives = 0;
-  BlitToPad(224, 266, 351, 291, 50, 150);  // GameOverPicture
-  BlitToPad(0, 333, 173, 359, 27, 40);     // SignaturePicture
-  BlitToPad(284, 291, 369, 310, 73, 76);   // MakerLogo
+  BlitToPad(kGameOverPicture, {50, 150});
+  BlitToPad(kSignaturePicture, {27, 40});
+  BlitToPad(kMakerLogo, {73, 76});
   Waiting = true;
 }
 

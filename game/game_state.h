@@ -7,15 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "game/codes.h"
 #include "game/level_table.h"
 #include "game/random.h"
 
 namespace qeb {
-
-// Directions and motions.
-constexpr std::uint8_t dirLeft = 1, dirRight = 2;  // BallDirX
-constexpr std::uint8_t dirUp = 1, dirDown = 2;     // BallDirY
-constexpr std::uint8_t moveStill = 0, moveLeft = 1, moveRight = 2;  // PaddleMove
 
 constexpr int kCapsuleSlots = 10;
 constexpr int kScoreSlots = 7;

@@ -4,25 +4,24 @@ namespace qeb {
 namespace {
 
 struct LevelSettings {
-  int EmblemX;  // 0: left as it was
   int BallStep;  // 0: left as it was
   int PaddleStep;
 };
 
-// Indexed by level. Levels 13 and up show no emblem; 16 to 20 keep the
-// ball's speed of the board before them.
-constexpr LevelSettings kLevelSettings[21] = {
-    {0, 0, 6},                                                    // (no level 0)
-    {11, 4, 6},  {69, 5, 6},  {127, 5, 6}, {187, 5, 6}, {247, 5, 6}, {307, 5, 6},   // 1-6
-    {11, 5, 6},  {69, 5, 6},  {127, 5, 6}, {187, 5, 6}, {247, 6, 9}, {307, 6, 9},   // 7-12
-    {0, 6, 9},   {0, 6, 9},   {0, 6, 9},                                            // 13-15
-    {0, 0, 6},   {0, 0, 6},   {0, 0, 6},   {0, 0, 6},   {0, 0, 6},                  // 16-20
+// Indexed by level; the emblems' places are the atlas's (kEmblemPlaces).
+// 16 to 20 keep the ball's speed of the board before them.
+constexpr LevelSettings kLevelSettings[kClosingBoard + 1] = {
+    {0, 6},                                                    // (no level 0)
+    {4, 6}, {5, 6}, {5, 6}, {5, 6}, {5, 6}, {5, 6},            // 1-6
+    {5, 6}, {5, 6}, {5, 6}, {5, 6}, {6, 9}, {6, 9},            // 7-12
+    {6, 9}, {6, 9}, {6, 9},                                    // 13-15
+    {0, 6}, {0, 6}, {0, 6}, {0, 6}, {0, 6},                    // 16-20
 };
 
 }  // namespace
 
 void TForm1::ZZasClick() {
-  Notebook1.PageIndex = 0;
+  Notebook1.PageIndex = kGamePage;
   Board.Level = 1;
   Board.Lives = 3;
   PaddleSize = 2;
@@ -30,7 +29,7 @@ void TForm1::ZZasClick() {
 }
 
 void TForm1::StartLevel() {
-  PlaySound(4);
+  PlaySound(kSoundBoardStart);
   NameEntry = false;
   BossActive = false;
   BossPending = false;
@@ -60,23 +59,29 @@ void TForm1::StartLevel() {
   PrevBallY = BallY;
 
   const int level = Board.Level;
-  if (level >= 1 && level <= 20) Board.Cells = LevelTable[level];
+  if (level >= 1 && level <= kClosingBoard) Board.Cells = LevelTable[level];
 
-  EmblemY = 82;
+  // The emblems of boards 1 to 6 lie in the atlas's upper emblem row, those
+  // of 7 to 12 in the lower. A board without an emblem keeps EmblemX and
+  // takes the lower row.
+  EmblemY = kEmblemPlaces[1].Y;
   PaddleStep = 6;
-  if (level > 6) EmblemY = 143;
-  if (level >= 1 && level <= 20) {
+  if (level > 6) EmblemY = kEmblemPlaces[7].Y;
+  if (level >= 1 && level <= kClosingBoard) {
+    if (level <= kZodiacBoards) {
+      EmblemX = kEmblemPlaces[level].X;
+      EmblemY = kEmblemPlaces[level].Y;
+    }
     const LevelSettings& row = kLevelSettings[level];
-    if (row.EmblemX != 0) EmblemX = row.EmblemX;
     if (row.BallStep != 0) BallStep = static_cast<std::uint8_t>(row.BallStep);
     PaddleStep = static_cast<std::uint8_t>(row.PaddleStep);
   }
   if (level == 1) Score = 0;
-  if ((level == 4 || level == 13) && PaddleSize > 1) --PaddleSize;
+  if ((level == 4 || level == kFlashBoard) && PaddleSize > 1) --PaddleSize;
 
   SetPaddleSize(PaddleSize);
 
-  if (level < 13) BlitToPad(EmblemX, EmblemY, EmblemX + 50, EmblemY + 47, 86, 100);
+  if (level <= kZodiacBoards) BlitToPad(Emblems(EmblemX, EmblemY), {86, 100});
   DrawLevelMarkers();
   Waiting = true;
   BallHeld = true;
@@ -85,11 +90,9 @@ void TForm1::StartLevel() {
 }
 
 void TForm1::SetPaddleSize(std::uint8_t size) {
-  switch (size) {
-    case 1: Paddle = {31, 37}; break;
-    case 2: Paddle = {37, 0}; break;
-    case 3: Paddle = {44, 68}; break;
-    default: break;
+  if (size >= 1 && size <= 3) {
+    const TRect sprite = kPaddleSprites[size];
+    Paddle = {sprite.Width(), sprite.Left};
   }
   if (PaddleX > Pad.Width() - 2 - Paddle.Width) PaddleX = Pad.Width() - 2 - Paddle.Width;
   if (PaddleSize > 3) PaddleSize = 3;

@@ -10,12 +10,12 @@ void TForm1::LoseLife() {
   if (Board.Lives == 0) return;
 
   --Board.Lives;
-  PlaySound(5);
+  PlaySound(kSoundLifeLost);
   if (Board.Lives == 0) {
     Waiting = true;  // the ball is not held in play, so the tick stops
-    PlaySound(6);
+    PlaySound(kSoundGameOver);
     DrawStatusPanel();
-    if (!BeginNameEntry()) BlitToPad(224, 266, 351, 291, 50, 150);  // GameOverPicture
+    if (!BeginNameEntry()) BlitToPad(kGameOverPicture, {50, 150});
   }
   DrawStatusPanel();
 }

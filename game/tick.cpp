@@ -3,7 +3,8 @@
 namespace qeb {
 namespace {
 
-std::uint8_t Reversed(std::uint8_t dir) { return dir == 1 ? 2 : 1; }
+std::uint8_t TurnedX(std::uint8_t dir) { return dir == dirLeft ? dirRight : dirLeft; }
+std::uint8_t TurnedY(std::uint8_t dir) { return dir == dirUp ? dirDown : dirUp; }
 
 }  // namespace
 
@@ -12,7 +13,7 @@ std::uint8_t Reversed(std::uint8_t dir) { return dir == 1 ? 2 : 1; }
 // The window's loop asks this too, and does not wake for ticks that would
 // change nothing.
 bool TForm1::Timer1WouldIdle() const {
-  return NameEntry || Notebook1.PageIndex == 1 || (Waiting && !BallHeld);
+  return NameEntry || Notebook1.PageIndex == kTitlePage || (Waiting && !BallHeld);
 }
 
 // One tick of the game. Everything that moves, moves here, in pixels per
@@ -46,8 +47,8 @@ void TForm1::Timer1Timer() {
   }
   if (BossActive) {
     ++BossFrame;
-    if (BossFrame == 21) BossFrame = 0;
-    BlitBossToPad(0, 35 * BossFrame, 35, 35 * BossFrame + 35, 94, 35);
+    if (BossFrame == kBossFrameCount) BossFrame = 0;
+    BlitBossToPad(BossFrames(BossFrame), {94, 35});
   }
 
   PrevBallX = BallX;
@@ -94,20 +95,20 @@ void TForm1::Timer1Timer() {
   if (BallY < 1) {
     BallY = 1;
     BallDirY = dirDown;
-    PlaySound(1);
+    PlaySound(kSoundBounce);
   }
   if (BallX < 1) {
     BallX = 1;
     BallDirX = dirRight;
-    PlaySound(1);
+    PlaySound(kSoundBounce);
   }
   if (BallX > W - 9) {
     BallX = W - 9;
     BallDirX = dirLeft;
-    PlaySound(1);
+    PlaySound(kSoundBounce);
   }
 
-  if (Board.Level == 20) ShowTheEnd();
+  if (Board.Level == kClosingBoard) ShowTheEnd();
 
   // A lost ball is not put back on the paddle: it bounces off the bottom
   // edge and play goes on, unless that was the last life.
@@ -126,8 +127,8 @@ void TForm1::Timer1Timer() {
   // chance stays the same for the same play.
   if (BossActive && BallY <= 70 && BallX > 15 && BallX < W - 15 && BallDirY == dirDown) {
     if (RandomBelow(7) == 0) {
-      BallDirX = Reversed(BallDirX);
-      PlaySound(1);
+      BallDirX = TurnedX(BallDirX);
+      PlaySound(kSoundBounce);
     }
   }
 
@@ -139,7 +140,7 @@ void TForm1::Timer1Timer() {
     // In the boss round every paddle bounce also shifts the ball two
     // pixels to the right, short of the right wall.
     if (BossActive && BallX < W - 10) BallX += 2;
-    PlaySound(1);
+    PlaySound(kSoundBounce);
   }
 
   // The net lies two pixels above the paddle's line, so it turns a falling
@@ -147,61 +148,63 @@ void TForm1::Timer1Timer() {
   if (BallDirY == dirDown && BallY > H - 30 && NetSeconds > 0) {
     BallY = H - 30;
     BallDirY = dirUp;
-    PlaySound(1);
+    PlaySound(kSoundBounce);
   }
 
   // The bricks, column by column, each column from the top. The ball is put
   // back where it was at the start of the tick, which never overlaps a
   // brick, so the rest of the scan finds nothing more.
-  for (int c = 1; c <= 11; ++c) {
-    for (int r = 1; r <= 8; ++r) {
-      std::uint8_t& cell = Board.Cells[(r - 1) * 11 + (c - 1)];
-      if (cell == 0) continue;
+  for (int c = 1; c <= kColumns; ++c) {
+    for (int r = 1; r <= kRows; ++r) {
+      std::uint8_t& cell = Board.Cells[CellIndex(c, r)];
+      if (cell == kEmptyCell) continue;
       const int left = 20 * c - 18, right = 20 * c + 1;
       const int top = 10 * r - 7, bottom = 10 * r + 2;
       if (!(BallX + 8 >= left && BallX <= right && BallY + 8 >= top && BallY <= bottom)) continue;
 
-      PlaySound(3);
+      PlaySound(kSoundBrickHit);
       // Coming in on a corner counts as from the side.
       if (PrevBallX + 8 < left || PrevBallX > right) {
-        BallDirX = Reversed(BallDirX);
+        BallDirX = TurnedX(BallDirX);
       } else if (PrevBallY + 8 < top || PrevBallY > bottom) {
-        BallDirY = Reversed(BallDirY);
+        BallDirY = TurnedY(BallDirY);
       }
       BallX = PrevBallX;
       BallY = PrevBallY;
 
       const std::uint8_t code = cell;
-      if (code == 70 || code == 71) {
-        cell = static_cast<std::uint8_t>(code + 2);
+      if (kBossTargets.Holds(code)) {
+        cell = HitTarget(code);
         Score += static_cast<std::int32_t>(RandomBelow(300)) + 1111;
-      } else if (code >= 1 && code <= 10) {
+      } else if (kOrdinaryHitCodes.Holds(code)) {
         cell = static_cast<std::uint8_t>(code - 1);
         Score += 2 * cell + 6 + Board.Level;
-      } else if (code >= 42 && code <= 44) {
+      } else if (kFlashBricks.Holds(code)) {
         cell = static_cast<std::uint8_t>(code - 1);
         Score += 2 * cell + 6 + Board.Level;
-        if (cell == 42) BossPending = true;
+        // Two hits spent: the next one leaves the brick spent, and the boss
+        // round comes.
+        if (cell == kFlashBricks.First) BossPending = true;
         // The flash: the bottom row goes and the playfield lights up white.
-        for (int i = 77; i <= 87; ++i) Board.Cells[i] = 0;
+        for (int col = 1; col <= kColumns; ++col) Board.Cells[CellIndex(col, kRows)] = kEmptyCell;
         FlashTicks = 5;
         Pad.Canvas.Brush.SetColor(0xFFFFFF);
         Pad.Canvas.Pen.Color = 0x0000FF;
         Pad.Canvas.Rectangle(0, 0, W, H);
-        BlitToPad(291, 0, 310, 10, left, top);
-      } else if (code >= 21 && code <= 40) {
+        BlitToPad(kFlashBrickSprite, {left, top});
+      } else if (kBonusBricks.Holds(code)) {
         // With all ten slots falling there is nowhere to keep an eleventh
         // capsule: the brick still breaks, but releases nothing.
         for (int i = 1; i <= kCapsuleSlots; ++i) {
           TCapsule& cap = Capsules[i];
           if (cap.Active) continue;
-          cap.Kind = static_cast<std::uint8_t>(code - 20);
+          cap.Kind = CapsuleKindOf(code);
           cap.Column = static_cast<std::uint8_t>(c);
           cap.Y = 10 * r - 4;
           cap.Active = true;
           break;
         }
-        cell = 0;
+        cell = kEmptyCell;
       }
       // Every other code (steel, spent flash brick, boss walls, hit targets,
       // the invisible blocks) only turns the ball.
@@ -223,24 +226,24 @@ void TForm1::Timer1Timer() {
     cap.Y = H + 4;
     cap.Active = false;
     switch (cap.Kind) {
-      case 1:
+      case kCapsuleExtraLife:
         ++Board.Lives;
         DrawStatusPanel();
         break;
-      case 2:
+      case kCapsuleWidePaddle:
         if (PaddleSize < 3) ++PaddleSize;
         SetPaddleSize(PaddleSize);
         break;
-      case 3:
+      case kCapsulePoints:
         Score += 4 * Board.Level + 50;
         DrawStatusPanel();
         break;
-      case 5:
+      case kCapsuleNet:
         // A net caught while one is running starts its time afresh.
         NetSeconds = 25;
         DrawStatusPanel();
         break;
-      case 6:
+      case kCapsuleLoseLife:
         LoseLife();
         break;
       default:

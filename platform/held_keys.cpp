@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/virtual_keys.h"
+
 namespace qeb {
-namespace {
-constexpr std::uint16_t kVkLeft = 37, kVkRight = 39;
-}
 
 void HeldArrows::Down(KeySource source, std::uint16_t vk) {
-  if (vk != kVkLeft && vk != kVkRight) return;
+  if (vk != vkLeft && vk != vkRight) return;
   for (const Held& h : held_) {
     if (h.source == source) return;
   }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/files.h"
+
 namespace qeb {
 
 // One voice of mono 16-bit sound.
@@ -34,6 +36,8 @@ class Platform {
   // folder that cannot be made shows up as a failure of the first file
   // operation in it, reported there with the system's text.
   virtual std::string WindowsDirectory() = 0;
+  // The files in that folder: the score file and the sound clip's file.
+  virtual Files& files() = 0;
   // The sound device, or nullptr with the reason in error.
   virtual std::unique_ptr<AudioOut> OpenAudio(std::string& error) = 0;
   // Pad's Refresh: show the playfield now.

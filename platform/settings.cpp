@@ -1,17 +1,18 @@
 #include "platform/settings.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/data_dir.h"
 #include "platform/options.h"
+#include "platform/posix_files.h"
 
 namespace qeb {
 namespace {
@@ -94,60 +95,24 @@ std::string SettingsPath() {
 }
 
 Settings LoadSettings(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {};
-  std::string text(kMostBytes + 1, '\0');
-  std::size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (got > kMostBytes) return {};
-  text.resize(got);
-  return ParseSettings(text);
+  const FileRead read = PosixFiles().Read(path, FileAccess::Read, kMostBytes + 1);
+  if (read.result != FileRead::Result::Read || read.bytes.size() > kMostBytes) return {};
+  return ParseSettings({reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()});
 }
 
 bool SaveSettings(const std::string& path, const Settings& s, std::string& error) {
-  auto fail = [&](const std::string& what) {
-    error = what + ": " + std::strerror(errno);
-    return false;
-  };
   const std::string dir = path.substr(0, path.rfind('/'));
-  if (!dir.empty() && !MakePrivateDirs(dir)) return fail(dir);
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail(temp);
+  if (!dir.empty() && !MakePrivateDirs(dir)) {
+    error = dir + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string why;
+  const std::unique_ptr<FileReplacement> replacement = PosixFiles().BeginReplace(path, why);
   const std::string text = FormatSettings(s);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int e = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      errno = e;
-      return fail(temp);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  // mkstemp makes the file 0600; the settings are no secret.
-  bool ok = ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  int e = errno;
-  if (::close(fd) != 0 && ok) ok = false, e = errno;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    errno = e;
-    return fail(temp);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(temp.c_str());
-    errno = e;
-    return fail(path);
+  if (!replacement ||
+      !replacement->Commit({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, why)) {
+    error = path + ": " + why;
+    return false;
   }
   return true;
 }

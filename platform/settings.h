@@ -33,9 +33,10 @@ std::string SettingsPath();
 // The settings in the file at path; the defaults when it is missing, cannot
 // be read or is not a settings file at all.
 Settings LoadSettings(const std::string& path);
-// Writes the file whole, through a new file renamed over the old one, so
-// that a reader (or a crash) never sees half of it; makes the folder
-// (private) when it is missing. False with the system's text in error.
+// Writes the file whole, through a new file put in the old one's place at
+// once, so that a reader (or a crash) never sees half of it; makes the
+// folder (private) when it is missing. False with the system's text in
+// error.
 bool SaveSettings(const std::string& path, const Settings& s, std::string& error);
 
 }  // namespace qeb

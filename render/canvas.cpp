@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/font.h"
+#include "render/glyphs.h"
 
 namespace qeb {
 
@@ -90,18 +90,18 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-  const GameFont& font = GameFont::Get();
-  int w = font.Width(text, Font.Bold);
+  const GlyphTable& glyphs = GameGlyphs();
+  int w = glyphs.Width(text, Font.Bold);
   if (Brush.Style() == TBrushStyle::bsSolid) {
-    bitmap_->FillRect({x, y, x + w, y + font.Height()}, Brush.Color());
+    bitmap_->FillRect({x, y, x + w, y + glyphs.LineHeight()}, Brush.Color());
   }
-  font.Draw(*bitmap_, x, y, text, Font.Color, Font.Bold);
+  glyphs.Draw(*bitmap_, x, y, text, Font.Color, Font.Bold);
   PenPos = {x + w, y};
 }
 
-int TCanvas::TextWidth(const std::string& text) const { return GameFont::Get().Width(text, Font.Bold); }
+int TCanvas::TextWidth(const std::string& text) const { return GameGlyphs().Width(text, Font.Bold); }
 
-int TCanvas::TextHeight(const std::string&) const { return GameFont::Get().Height(); }
+int TCanvas::TextHeight(const std::string&) const { return GameGlyphs().LineHeight(); }
 
 void TCanvas::CopyRect(TRect dest, const Bitmap& source, TRect src) {
   Bitmap& d = *bitmap_;

@@ -1,6 +1,7 @@
 #include "render/images.h"
 
 #include "assets/embedded.h"
+#include "render/atlas_layout.h"
 #include "render/png.h"
 
 namespace qeb {
@@ -16,7 +17,7 @@ Bitmap Load(std::span<const unsigned char> data, int width, int height, const ch
 
 }  // namespace
 
-Bitmap LoadAtlas() { return Load(assets::atlas(), 370, 360, "sprite atlas"); }
-Bitmap LoadBossStrip() { return Load(assets::boss(), 35, 735, "boss strip"); }
+Bitmap LoadAtlas() { return Load(assets::atlas(), kAtlasWidth, kAtlasHeight, "sprite atlas"); }
+Bitmap LoadBossStrip() { return Load(assets::boss(), kBossStripWidth, kBossStripHeight, "boss strip"); }
 
 }  // namespace qeb

@@ -10,7 +10,7 @@ struct PlainColours {
 
 // Fill and outline of the plain cells by code: each value's outline is the
 // fill of the value below, so a brick seems to fade one step per hit.
-constexpr PlainColours kPlainColours[8] = {
+constexpr PlainColours kPlainColours[kOrdinaryBricks.Last + 1] = {
     {0x000000, 0x000000},  // 0: empty
     {0xFFFFFF, 0xFFFFFF}, {0xFFFF00, 0xFFFFFF}, {0xFF8000, 0xFFFF00}, {0xFF0000, 0xFF8000},
     {0xFF00FF, 0xFF0000}, {0x000080, 0xFF00FF}, {0x004040, 0x000080},
@@ -24,30 +24,30 @@ bool InBossArea(int c, int r) { return c >= 5 && c <= 7 && r >= 3 && r <= 8; }
 
 void TForm1::DrawBricks() {
   TCanvas& pad = Pad.Canvas;
-  for (int c = 1; c <= 11; ++c) {
+  for (int c = 1; c <= kColumns; ++c) {
     if (RedrawColumn != 0 && RedrawColumn != c) continue;
-    for (int r = 1; r <= 8; ++r) {
-      const int k = Board.Cells[static_cast<std::size_t>((r - 1) * 11 + (c - 1))];
+    for (int r = 1; r <= kRows; ++r) {
+      const int k = Board.Cells[CellIndex(c, r)];
       const int x = 20 * c - 18, y = 10 * r - 7;
-      if (k <= 7) {
+      if (k <= kOrdinaryBricks.Last) {
         // The flash keeps the field white until it ends, and the boss sits
         // in the middle of the grid: neither may be painted over.
         if (FlashTicks > 0 || (BossActive && InBossArea(c, r))) continue;
         pad.Brush.SetColor(kPlainColours[k].Brush);
         pad.Pen.Color = kPlainColours[k].Pen;
         pad.Rectangle(x, y, 20 * c + 1, 10 * r + 2);
-      } else if (k == 11) {
-        BlitToPad(251, 0, 270, 9, x, y);  // steel brick
-      } else if (k >= 21 && k <= 40) {
-        BlitToPad(271, 0, 290, 9, x, y);  // bonus brick
-      } else if (k >= 41 && k <= 44) {
-        BlitToPad(291, 0, 310, 10, x, y);  // flash brick
-      } else if (k >= 51 && k <= 68) {
-        BlitToPad(20 * k - 1020, 323, 20 * k - 1000, 333, x, y);  // boss wall piece
-      } else if (k >= 70 && k <= 73) {
-        BlitToPad(20 * k - 1176, 313, 20 * k - 1156, 323, x, y);  // boss target
+      } else if (k == kSteelBrick) {
+        BlitToPad(kSteelBrickSprite, {x, y});
+      } else if (kBonusBricks.Holds(k)) {
+        BlitToPad(kBonusBrickSprite, {x, y});
+      } else if (k == kSpentFlashBrick || kFlashBricks.Holds(k)) {
+        BlitToPad(kFlashBrickSprite, {x, y});
+      } else if (kBossWallPieces.Holds(k)) {
+        BlitToPad(BossWallSprites(k), {x, y});
+      } else if (kBossTargets.Holds(k) || kHitTargets.Holds(k)) {
+        BlitToPad(BossTargetSprites(k), {x, y});
       }
-      // Anything else (the invisible block 80) shows nothing.
+      // Anything else (the invisible block) shows nothing.
     }
   }
   pad.Brush.SetColor(0x000000);
@@ -66,7 +66,7 @@ void TForm1::DrawMovingObjects() {
       pad.Brush.SetColor(0x000000);
       pad.Pen.Color = 0x0000FF;
       pad.Rectangle(0, 0, W, H);
-      BlitToPad(291, 0, 310, 10, 102, 33);
+      BlitToPad(kFlashBrickSprite, {102, 33});
     }
   }
 
@@ -79,9 +79,9 @@ void TForm1::DrawMovingObjects() {
 
   // The old ball may have covered part of the emblem: put the emblem back
   // (with a margin of its black surround) before the ball is erased.
-  const bool emblemShown = Board.Level <= 12;
+  const bool emblemShown = Board.Level <= kZodiacBoards;
   if (emblemShown && PrevBallX + 8 >= 86 && PrevBallX <= 137 && PrevBallY + 8 >= 100 && PrevBallY <= 148) {
-    BlitToPad(EmblemX - 5, EmblemY, EmblemX + 55, EmblemY + 47, 81, 100);
+    BlitToPad(EmblemRepair(EmblemX, EmblemY), {81, 100});
   } else {
     pad.Pen.Color = 0x000000;
   }
@@ -100,7 +100,7 @@ void TForm1::DrawMovingObjects() {
     if (!cap.Active) continue;
     const int c = cap.Column, Y = cap.Y;
     if (emblemShown && 20 * c + 2 >= 86 && 20 * c - 18 <= 137 && Y - 3 >= 100 && Y <= 147) {
-      BlitToPad(EmblemX - 5, EmblemY, EmblemX + 55, EmblemY + 47, 81, 100);
+      BlitToPad(EmblemRepair(EmblemX, EmblemY), {81, 100});
     } else {
       // A capsule falls 3 pixels a frame: clear the strip it has just left,
       // in the colours of the field (the column redraw of the capsule before
@@ -117,11 +117,10 @@ void TForm1::DrawMovingObjects() {
       DrawBricks();
       RedrawColumn = 0;
     }
-    const int k = cap.Kind;
-    BlitToPad(236 + 15 * k, 10, 251 + 15 * k, 20, 20 * c - 16, Y);
+    BlitToPad(CapsuleSprites(cap.Kind), {20 * c - 16, Y});
   }
 
-  BlitToPad(Paddle.SpriteX, 0, Paddle.SpriteX + Paddle.Width, 11, PaddleX + 1, H - 20);
+  BlitToPad(PaddleSprite(Paddle.SpriteX, Paddle.Width), {PaddleX + 1, H - 20});
 
   pad.Pen.Color = 0xFFFFFF;
   pad.Brush.SetColor(0xC0C0C0);

@@ -28,10 +28,10 @@ void TForm1::DrawTitleBackground() {
   c.Pen.Color = 0x000000;
   c.Brush.SetColor(0x000000);
   c.Rectangle(0, 0, Zzas.Width(), Zzas.Height());
-  BlitToTitle(0, 203, 224, 263, 0, 0);
+  BlitToTitle(kTitleLogo, {0, 0});
   // The footer is one row taller than the room left for it; that row is
   // clipped.
-  BlitToTitle(0, 263, 224, 324, 0, Zzas.Height() - 60);
+  BlitToTitle(kTitleFooter, {0, Zzas.Height() - 60});
 }
 
 void TForm1::DrawInfoBox() {
@@ -59,9 +59,9 @@ void TForm1::DrawInfoBox() {
     // The boss board counts as board 13, so the boards after it are shown
     // one lower than their number.
     int level = ScoreLevels[i];
-    if (level == 14) {
-      level = 13;
-    } else if (level > 14) {
+    if (level == kBossBoard) {
+      level = kFlashBoard;
+    } else if (level > kBossBoard) {
       level -= 1;
     }
     c.Font.Color = 0xFF00FF;
@@ -93,7 +93,7 @@ void TForm1::DrawHelp() {
   c.TextOut(76, 159, "2000.09.04");
   c.Font.Bold = true;
 
-  BlitToTitle(224, 291, 284, 304, 12, 159);
+  BlitToTitle(kMakerLogoSmall, {12, 159});
 }
 
 void TForm1::ApplyLabelRule() {

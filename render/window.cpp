@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/form.h"
-#include "platform/font.h"
+#include "render/glyphs.h"
 
 namespace qeb {
 namespace {
@@ -27,15 +27,15 @@ TRect LabelBounds(const TSensorLabel& label) {
   // A hidden label takes no room, so hit-testing with these bounds can
   // never reach it.
   if (!label.Visible) return {label.Left, label.Top, label.Left, label.Top};
-  const GameFont& font = GameFont::Get();
+  const GlyphTable& glyphs = GameGlyphs();
   const bool bold = label.Hover ? label.OnBold : label.Bold;
-  const int w = label.AutoSize ? font.Width(label.Caption, bold) : label.Width;
+  const int w = label.AutoSize ? glyphs.Width(label.Caption, bold) : label.Width;
   return {label.Left, label.Top, label.Left + w, label.Top + label.Height};
 }
 
 void ComposeClientArea(const TForm1& form, Bitmap& out) {
   if (out.Width() != kClientWidth || out.Height() != kClientHeight) out = Bitmap(kClientWidth, kClientHeight);
-  if (form.Notebook1.PageIndex == 0) {
+  if (form.Notebook1.PageIndex == kGamePage) {
     CopyRows(form.Pad.Picture, out, 0);
     CopyRows(form.Ind.Picture, out, kPadHeight);
     return;
@@ -43,15 +43,15 @@ void ComposeClientArea(const TForm1& form, Bitmap& out) {
   CopyRows(form.Zzas.Picture, out, 0);
   // The labels have no background of their own: only their letters are
   // drawn over the page.
-  const GameFont& font = GameFont::Get();
+  const GlyphTable& glyphs = GameGlyphs();
   for (const TSensorLabel* l : {&form.SensorLabel1, &form.SensorLabel2, &form.SensorLabel3, &form.SensorLabel4}) {
     if (!l->Visible) continue;
     const bool bold = l->Hover ? l->OnBold : l->Bold;
     const TColor color = l->Hover ? l->OnColor : l->Color;
     const TRect r = LabelBounds(*l);
     int x = r.Left;
-    if (l->Centered) x += (r.Width() - font.Width(l->Caption, bold)) / 2;
-    font.Draw(out, x, r.Top, l->Caption, color, bold);
+    if (l->Centered) x += (r.Width() - glyphs.Width(l->Caption, bold)) / 2;
+    glyphs.Draw(out, x, r.Top, l->Caption, color, bold);
   }
 }
 

@@ -13,7 +13,7 @@ bool TForm1::BeginNameEntry() {
   TCanvas& c = Pad.Canvas;
   c.Font.Color = clWhite;
   c.Brush.SetStyle(TBrushStyle::bsClear);
-  BlitToPad(224, 203, 351, 246, 50, 140);  // NameBox
+  BlitToPad(kNameBox, {50, 140});
   c.TextOut(62, 163, "_");
 
   NameEntry = true;

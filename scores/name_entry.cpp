@@ -2,13 +2,12 @@
 #include <utility>
 
 #include "app/form.h"
-#include "platform/font.h"
+#include "platform/virtual_keys.h"
+#include "render/glyphs.h"
 
 namespace qeb {
 namespace {
 
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
 // The name stops growing once it is this wide in the bold face; the test is
 // made before a character is added, so a name can pass it by one character.
 constexpr int kNameWidthLimit = 83;
@@ -22,19 +21,19 @@ void TForm1::FormKeyPress(char Key) {
   // Label2 holds the name in the bold 8-point face and so measures it; the
   // name typed so far is what it holds, so the first character of a new
   // entry is always taken, whatever was entered before.
-  if (code >= 32 && GameFont::Get().Width(TypedName, true) < kNameWidthLimit) TypedName += Key;
-  if (Key == kBackspace && !TypedName.empty()) TypedName.pop_back();
+  if (code >= 32 && GameGlyphs().Width(TypedName, true) < kNameWidthLimit) TypedName += Key;
+  if (Key == chBackspace && !TypedName.empty()) TypedName.pop_back();
 
-  BlitToPad(224, 203, 351, 246, 50, 140);  // NameBox
+  BlitToPad(kNameBox, {50, 140});
   Pad.Canvas.Brush.SetStyle(TBrushStyle::bsClear);
   Pad.Canvas.Font.Color = clWhite;
   Pad.Canvas.TextOut(62, 163, TypedName + "_");
   Pad.Refresh();
 
-  if (Key == kEnter && TypedName.size() >= 2) {
+  if (Key == chEnter && TypedName.size() >= 2) {
     NameEntry = false;
     InsertScore();
-    Notebook1.PageIndex = 1;
+    Notebook1.PageIndex = kTitlePage;
   }
   Label2.Caption = TypedName;
 }

@@ -1,10 +1,8 @@
 #include "sound/media_player.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <utility>
 
 #include "sound/mpeg_decoder.h"
 #include "sound/wave_file.h"
@@ -12,17 +10,15 @@
 namespace qeb {
 namespace {
 
-std::vector<unsigned char> ReadWholeFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    throw EMCIDeviceError("Cannot open the sound file " + name + ": " + std::strerror(errno));
+std::vector<unsigned char> ReadWholeFile(Files& files, const std::string& name) {
+  FileRead file = files.Read(name, FileAccess::Read, SIZE_MAX);
+  if (file.result == FileRead::Result::Failed) {
+    throw EMCIDeviceError("Cannot read the sound file " + name + ": " + file.error);
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    throw EMCIDeviceError("Cannot read the sound file " + name + ": " + std::strerror(errno));
+  if (file.result != FileRead::Result::Read) {
+    throw EMCIDeviceError("Cannot open the sound file " + name + ": " + file.error);
   }
-  return bytes;
+  return std::move(file.bytes);
 }
 
 }  // namespace
@@ -30,7 +26,7 @@ std::vector<unsigned char> ReadWholeFile(const std::string& name) {
 void TMediaPlayer::Open() {
   // Opening again starts afresh, as the device closed its old file first.
   Close();
-  const std::vector<unsigned char> bytes = ReadWholeFile(FileName);
+  const std::vector<unsigned char> bytes = ReadWholeFile(platform_.files(), FileName);
   const TWaveClip clip = ParseWaveClip(bytes);
   // The whole clip is decoded once: each play is then a plain copy of a
   // stretch of samples, cheap enough to start within one audio buffer.

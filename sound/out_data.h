@@ -4,12 +4,14 @@
 #include <span>
 #include <string>
 
+#include "platform/files.h"
+
 namespace qeb {
 
 // The 24796 bytes of the clip, as embedded in the program.
 std::span<const unsigned char> OutData();
-// Creates (or empties) the file, private to the user and never through a
-// symbolic link, and writes the clip in one piece. Throws EInOutError.
-void WriteSoundFile(const std::string& file_name);
+// Writes the clip in one piece as the file file_name, private to the user
+// and never through a symbolic link. Throws EInOutError.
+void WriteSoundFile(Files& files, const std::string& file_name);
 
 }  // namespace qeb

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/codes.h"
+
 namespace qeb {
 
 struct TSoundSegment {
@@ -11,15 +13,18 @@ struct TSoundSegment {
   int End;
 };
 
-// Index n - 1 for sound n. Sound 2 is part of the clip but no event plays
-// it; 3 to 6 follow one another without a gap, and 6 ends with the clip.
-inline constexpr std::array<TSoundSegment, 6> kSoundSegments{{
-    {0, 80},       // 1: bounce
-    {20, 140},     // 2: no role
-    {200, 336},    // 3: brick hit
-    {336, 3300},   // 4: board start
-    {3300, 3900},  // 5: life lost
-    {3900, 8242},  // 6: game over
-}};
+// Indexed by sound (slot 0 unused). The stretch with no role overlaps the
+// bounce; the brick hit to the game over follow one another without a gap,
+// and the game over ends with the clip.
+inline constexpr std::array<TSoundSegment, kSoundCount + 1> kSoundSegments = [] {
+  std::array<TSoundSegment, kSoundCount + 1> t{};
+  t[kSoundBounce] = {0, 80};
+  t[kSoundNoRole] = {20, 140};
+  t[kSoundBrickHit] = {200, 336};
+  t[kSoundBoardStart] = {336, 3300};
+  t[kSoundLifeLost] = {3300, 3900};
+  t[kSoundGameOver] = {3900, 8242};
+  return t;
+}();
 
 }  // namespace qeb

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix_files.h"
 
 namespace qeb {
 
@@ -19,6 +20,7 @@ class HeadlessPlatform : public Platform {
   void ShowMessage(const std::string& text) override { Emit("message " + text); }
   void ShellOpen(const std::string& target) override { Emit("open " + target); }
   std::string WindowsDirectory() override;
+  Files& files() override { return files_; }
   std::unique_ptr<AudioOut> OpenAudio(std::string& error) override;
   void PresentNow() override { ++presents; }
   void SoundRequested(int n) override { Emit("sound " + std::to_string(n)); }
@@ -39,6 +41,7 @@ class HeadlessPlatform : public Platform {
     if (OnLine) OnLine(line);
   }
   std::string dir_;
+  PosixFiles files_;
 };
 
 }  // namespace qeb

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix_files.h"
 
 namespace qeb {
 
@@ -18,6 +19,7 @@ class SdlPlatform : public Platform {
   void ShowMessage(const std::string& text) override;
   void ShellOpen(const std::string& target) override;
   std::string WindowsDirectory() override;
+  Files& files() override { return files_; }
   std::unique_ptr<AudioOut> OpenAudio(std::string& error) override;
   void PresentNow() override;
 
@@ -26,6 +28,7 @@ class SdlPlatform : public Platform {
  private:
   Screen& screen_;
   const TForm1* form_ = nullptr;
+  PosixFiles files_;
 };
 
 }  // namespace qeb

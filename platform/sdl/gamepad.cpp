@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/virtual_keys.h"
+
 namespace qeb {
-namespace {
-constexpr std::uint16_t kVkReturn = 13, kVkSpace = 32, kVkPause = 19, kVkLeft = 37, kVkRight = 39, kVkM = 77;
-}
 
 Gamepads::~Gamepads() {
   for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
@@ -64,10 +63,10 @@ void Gamepads::Button(Pad& pad, int button, bool down, bool title_page) {
       pad.dpad_right = down;
       Arrows(pad);
       break;
-    case SDL_CONTROLLER_BUTTON_A: Set(pad, kA, down, kVkSpace); break;
-    case SDL_CONTROLLER_BUTTON_START: Set(pad, kStart, down, title_page ? kVkReturn : kVkPause); break;
-    case SDL_CONTROLLER_BUTTON_Y: Set(pad, kY, down, kVkM); break;
-    case SDL_CONTROLLER_BUTTON_BACK: Set(pad, kBack, down, kVkM); break;
+    case SDL_CONTROLLER_BUTTON_A: Set(pad, kA, down, vkSpace); break;
+    case SDL_CONTROLLER_BUTTON_START: Set(pad, kStart, down, title_page ? vkReturn : vkPause); break;
+    case SDL_CONTROLLER_BUTTON_Y: Set(pad, kY, down, vkM); break;
+    case SDL_CONTROLLER_BUTTON_BACK: Set(pad, kBack, down, vkM); break;
     default: break;
   }
 }
@@ -86,8 +85,8 @@ void Gamepads::Stick(Pad& pad, int value) {
 // The d-pad and the stick steer alike: either one held to a side holds that
 // arrow.
 void Gamepads::Arrows(Pad& pad) {
-  Set(pad, kLeft, pad.dpad_left || pad.stick < 0, kVkLeft);
-  Set(pad, kRight, pad.dpad_right || pad.stick > 0, kVkRight);
+  Set(pad, kLeft, pad.dpad_left || pad.stick < 0, vkLeft);
+  Set(pad, kRight, pad.dpad_right || pad.stick > 0, vkRight);
 }
 
 void Gamepads::Set(Pad& pad, Input input, bool down, std::uint16_t vk) {

@@ -1,68 +1,70 @@
 #include "platform/sdl/keymap.h"
 
+#include "platform/virtual_keys.h"
+
 namespace qeb {
 namespace {
 
-constexpr std::uint16_t kPause = 19;
-
 // Keys other than letters, by position.
 std::uint16_t ByScancode(SDL_Scancode sc) {
-  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<std::uint16_t>('1' + (sc - SDL_SCANCODE_1));
-  if (sc == SDL_SCANCODE_0) return '0';
-  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return static_cast<std::uint16_t>(97 + (sc - SDL_SCANCODE_KP_1));
-  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<std::uint16_t>(112 + (sc - SDL_SCANCODE_F1));
-  if (sc >= SDL_SCANCODE_F13 && sc <= SDL_SCANCODE_F24) return static_cast<std::uint16_t>(124 + (sc - SDL_SCANCODE_F13));
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<std::uint16_t>(vk1 + (sc - SDL_SCANCODE_1));
+  if (sc == SDL_SCANCODE_0) return vk0;
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+    return static_cast<std::uint16_t>(vkNumpad0 + 1 + (sc - SDL_SCANCODE_KP_1));
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<std::uint16_t>(vkF1 + (sc - SDL_SCANCODE_F1));
+  if (sc >= SDL_SCANCODE_F13 && sc <= SDL_SCANCODE_F24)
+    return static_cast<std::uint16_t>(vkF13 + (sc - SDL_SCANCODE_F13));
   switch (sc) {
-    case SDL_SCANCODE_KP_0: return 96;
+    case SDL_SCANCODE_KP_0: return vkNumpad0;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_RETURN2:
-    case SDL_SCANCODE_KP_ENTER: return 13;
-    case SDL_SCANCODE_BACKSPACE: return 8;
-    case SDL_SCANCODE_TAB: return 9;
-    case SDL_SCANCODE_ESCAPE: return 27;
-    case SDL_SCANCODE_SPACE: return 32;
-    case SDL_SCANCODE_PAGEUP: return 33;
-    case SDL_SCANCODE_PAGEDOWN: return 34;
-    case SDL_SCANCODE_END: return 35;
-    case SDL_SCANCODE_HOME: return 36;
-    case SDL_SCANCODE_LEFT: return 37;
-    case SDL_SCANCODE_UP: return 38;
-    case SDL_SCANCODE_RIGHT: return 39;
-    case SDL_SCANCODE_DOWN: return 40;
-    case SDL_SCANCODE_PRINTSCREEN: return 44;
-    case SDL_SCANCODE_INSERT: return 45;
-    case SDL_SCANCODE_DELETE: return 46;
-    case SDL_SCANCODE_PAUSE: return kPause;
-    case SDL_SCANCODE_CAPSLOCK: return 20;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return 144;
-    case SDL_SCANCODE_SCROLLLOCK: return 145;
+    case SDL_SCANCODE_KP_ENTER: return vkReturn;
+    case SDL_SCANCODE_BACKSPACE: return vkBack;
+    case SDL_SCANCODE_TAB: return vkTab;
+    case SDL_SCANCODE_ESCAPE: return vkEscape;
+    case SDL_SCANCODE_SPACE: return vkSpace;
+    case SDL_SCANCODE_PAGEUP: return vkPrior;
+    case SDL_SCANCODE_PAGEDOWN: return vkNext;
+    case SDL_SCANCODE_END: return vkEnd;
+    case SDL_SCANCODE_HOME: return vkHome;
+    case SDL_SCANCODE_LEFT: return vkLeft;
+    case SDL_SCANCODE_UP: return vkUp;
+    case SDL_SCANCODE_RIGHT: return vkRight;
+    case SDL_SCANCODE_DOWN: return vkDown;
+    case SDL_SCANCODE_PRINTSCREEN: return vkSnapshot;
+    case SDL_SCANCODE_INSERT: return vkInsert;
+    case SDL_SCANCODE_DELETE: return vkDelete;
+    case SDL_SCANCODE_PAUSE: return vkPause;
+    case SDL_SCANCODE_CAPSLOCK: return vkCapital;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return vkNumLock;
+    case SDL_SCANCODE_SCROLLLOCK: return vkScroll;
     case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return 16;
+    case SDL_SCANCODE_RSHIFT: return vkShift;
     case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: return 17;
+    case SDL_SCANCODE_RCTRL: return vkControl;
     case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT: return 18;
-    case SDL_SCANCODE_LGUI: return 91;
-    case SDL_SCANCODE_RGUI: return 92;
-    case SDL_SCANCODE_APPLICATION: return 93;
-    case SDL_SCANCODE_KP_MULTIPLY: return 106;
-    case SDL_SCANCODE_KP_PLUS: return 107;
-    case SDL_SCANCODE_KP_MINUS: return 109;
-    case SDL_SCANCODE_KP_PERIOD: return 110;
-    case SDL_SCANCODE_KP_DIVIDE: return 111;
-    case SDL_SCANCODE_SEMICOLON: return 186;
-    case SDL_SCANCODE_EQUALS: return 187;
-    case SDL_SCANCODE_COMMA: return 188;
-    case SDL_SCANCODE_MINUS: return 189;
-    case SDL_SCANCODE_PERIOD: return 190;
-    case SDL_SCANCODE_SLASH: return 191;
-    case SDL_SCANCODE_GRAVE: return 192;
-    case SDL_SCANCODE_LEFTBRACKET: return 219;
+    case SDL_SCANCODE_RALT: return vkMenu;
+    case SDL_SCANCODE_LGUI: return vkLWin;
+    case SDL_SCANCODE_RGUI: return vkRWin;
+    case SDL_SCANCODE_APPLICATION: return vkApps;
+    case SDL_SCANCODE_KP_MULTIPLY: return vkMultiply;
+    case SDL_SCANCODE_KP_PLUS: return vkAdd;
+    case SDL_SCANCODE_KP_MINUS: return vkSubtract;
+    case SDL_SCANCODE_KP_PERIOD: return vkDecimal;
+    case SDL_SCANCODE_KP_DIVIDE: return vkDivide;
+    case SDL_SCANCODE_SEMICOLON: return vkSemicolon;
+    case SDL_SCANCODE_EQUALS: return vkEquals;
+    case SDL_SCANCODE_COMMA: return vkComma;
+    case SDL_SCANCODE_MINUS: return vkMinus;
+    case SDL_SCANCODE_PERIOD: return vkPeriod;
+    case SDL_SCANCODE_SLASH: return vkSlash;
+    case SDL_SCANCODE_GRAVE: return vkGrave;
+    case SDL_SCANCODE_LEFTBRACKET: return vkLeftBracket;
     case SDL_SCANCODE_BACKSLASH:
-    case SDL_SCANCODE_NONUSHASH: return 220;
-    case SDL_SCANCODE_RIGHTBRACKET: return 221;
-    case SDL_SCANCODE_APOSTROPHE: return 222;
-    case SDL_SCANCODE_NONUSBACKSLASH: return 226;
+    case SDL_SCANCODE_NONUSHASH: return vkBackslash;
+    case SDL_SCANCODE_RIGHTBRACKET: return vkRightBracket;
+    case SDL_SCANCODE_APOSTROPHE: return vkApostrophe;
+    case SDL_SCANCODE_NONUSBACKSLASH: return vkNonUsBackslash;
     default: return 0;
   }
 }
@@ -70,17 +72,17 @@ std::uint16_t ByScancode(SDL_Scancode sc) {
 // The sign keys, by the sign the layout puts on them.
 std::uint16_t ByCharacter(SDL_Keycode sym) {
   switch (sym) {
-    case ';': return 186;
-    case '=': return 187;
-    case ',': return 188;
-    case '-': return 189;
-    case '.': return 190;
-    case '/': return 191;
-    case '`': return 192;
-    case '[': return 219;
-    case '\\': return 220;
-    case ']': return 221;
-    case '\'': return 222;
+    case ';': return vkSemicolon;
+    case '=': return vkEquals;
+    case ',': return vkComma;
+    case '-': return vkMinus;
+    case '.': return vkPeriod;
+    case '/': return vkSlash;
+    case '`': return vkGrave;
+    case '[': return vkLeftBracket;
+    case '\\': return vkBackslash;
+    case ']': return vkRightBracket;
+    case '\'': return vkApostrophe;
     default: return 0;
   }
 }
@@ -90,12 +92,12 @@ std::uint16_t ByCharacter(SDL_Keycode sym) {
 std::uint16_t VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode) {
   std::uint16_t vk = 0;
   if (sym >= SDLK_a && sym <= SDLK_z) {
-    vk = static_cast<std::uint16_t>('A' + (sym - SDLK_a));
+    vk = static_cast<std::uint16_t>(vkA + (sym - SDLK_a));
   } else if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
     if (sym >= 0x80) {
       // A layout with no Latin letters (Cyrillic, Greek...): Windows numbers
       // the letter keys by their place, and so do we.
-      vk = static_cast<std::uint16_t>('A' + (scancode - SDL_SCANCODE_A));
+      vk = static_cast<std::uint16_t>(vkA + (scancode - SDL_SCANCODE_A));
     } else {
       // A letter's place that carries a sign in this layout (the comma of
       // AZERTY where US has M) is the key of that sign.
@@ -104,15 +106,15 @@ std::uint16_t VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode) {
   } else {
     vk = ByScancode(scancode);
   }
-  return vk == 'P' ? kPause : vk;
+  return vk == vkP ? vkPause : vk;
 }
 
 char ControlCharFor(std::uint16_t vk) {
   switch (vk) {
-    case 13:
-    case 8:
-    case 9:
-    case 27: return static_cast<char>(vk);
+    case vkReturn: return chEnter;
+    case vkBack: return chBackspace;
+    case vkTab: return chTab;
+    case vkEscape: return chEscape;
     default: return 0;
   }
 }

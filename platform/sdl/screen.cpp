@@ -5,8 +5,8 @@
 #include "app/form.h"
 #include "assets/embedded.h"
 #include "render/png.h"
-#include "platform/font.h"
 #include "platform/sdl/start.h"
+#include "render/cp1252.h"
 #include "render/window.h"
 
 namespace qeb {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/form.h"
-#include "platform/font.h"
 #include "platform/options.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/screen.h"
@@ -21,6 +20,7 @@
 #include "platform/sdl/window_keys.h"
 #include "platform/settings.h"
 #include "platform/timers.h"
+#include "render/glyphs.h"
 
 namespace qeb {
 namespace {
@@ -31,7 +31,7 @@ const LoopClock::time_point kProgramStart = LoopClock::now();
 
 // Milestones of the start, for the statistics.
 struct StartTimes {
-  LoopClock::time_point video, font, window, form;
+  LoopClock::time_point video, glyphs, window, form;
 };
 StartTimes g_start;
 
@@ -65,7 +65,7 @@ void PrintStats(const Shell& shell, const Screen& screen) {
     return std::chrono::duration<double, std::milli>(t - kProgramStart).count();
   };
   line("start_video_ms", since(g_start.video));
-  line("start_font_ms", since(g_start.font));
+  line("start_glyphs_ms", since(g_start.glyphs));
   line("start_window_ms", since(g_start.window));
   line("start_form_ms", since(g_start.form));
 }
@@ -152,14 +152,10 @@ int RunSdlShell(int argc, char** argv) {
   }
   g_start.video = LoopClock::now();
   {
-    try {
-      GameFont::Get();
-      g_start.font = LoopClock::now();
-    } catch (const FontError& e) {
-      std::fprintf(stderr, "%s: %s\n", kAppName, e.what());
-      SDL_Quit();
-      return 1;
-    }
+    // The letters are unpacked here rather than inside the first drawing,
+    // so that the statistics show what they cost.
+    GameGlyphs();
+    g_start.glyphs = LoopClock::now();
     Screen screen;
     std::string error;
     if (!screen.Create(error, choice)) {

@@ -4,11 +4,11 @@
 
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/screen.h"
+#include "platform/virtual_keys.h"
 
 namespace qeb {
 namespace {
-constexpr std::uint16_t kVkReturn = 13, kVkF11 = 122, kVkQ = 'Q';
-constexpr std::uint16_t kVkEquals = 187, kVkMinus = 189, kVkPadPlus = 107, kVkPadMinus = 109;
+constexpr std::uint16_t vkF11 = vkF1 + 10;
 }  // namespace
 
 WindowCommand WindowCommandFor(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
@@ -17,12 +17,12 @@ WindowCommand WindowCommandFor(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mo
   // AltGr comes as Ctrl+Alt on some systems: a sign typed with it is no
   // command.
   const bool alt = (mod & KMOD_ALT) != 0;
-  if (vk == kVkF11) return WindowCommand::kFullscreen;
-  if (alt && !ctrl && vk == kVkReturn) return WindowCommand::kFullscreen;
+  if (vk == vkF11) return WindowCommand::kFullscreen;
+  if (alt && !ctrl && vk == vkReturn) return WindowCommand::kFullscreen;
   if (!ctrl || alt) return WindowCommand::kNone;
-  if (vk == kVkQ) return WindowCommand::kQuit;
-  if (vk == kVkEquals || vk == kVkPadPlus || sym == SDLK_PLUS) return WindowCommand::kLarger;
-  if (vk == kVkMinus || vk == kVkPadMinus || sym == SDLK_MINUS) return WindowCommand::kSmaller;
+  if (vk == vkQ) return WindowCommand::kQuit;
+  if (vk == vkEquals || vk == vkAdd || sym == SDLK_PLUS) return WindowCommand::kLarger;
+  if (vk == vkMinus || vk == vkSubtract || sym == SDLK_MINUS) return WindowCommand::kSmaller;
   return WindowCommand::kNone;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/level_table.h"
+#include "render/atlas_layout.h"
 #include "render/images.h"
 #include "render/png.h"
 #include "tests/unit/test_support.h"
@@ -87,7 +88,9 @@ TEST(AtlasFiles, FormatsAndSizes) {
     int depth;
   };
   const Case cases[] = {
-      {"atlas.png", 370, 360, 2, 8},   {"boss.png", 35, 735, 3, 8},     {"icon-16.png", 16, 16, 3, 4},
+      {"atlas.png", kAtlasWidth, kAtlasHeight, 2, 8},
+      {"boss.png", kBossStripWidth, kBossStripHeight, 3, 8},
+      {"icon-16.png", 16, 16, 3, 4},
       {"icon-32.png", 32, 32, 3, 4},   {"icon-48.png", 48, 48, 2, 8},   {"icon-64.png", 64, 64, 2, 8},
       {"icon-128.png", 128, 128, 2, 8}, {"icon-256.png", 256, 256, 2, 8},
   };
@@ -132,22 +135,27 @@ TEST_F(AtlasTest, PanelPatchesEqualThePanelBackgroundUnderThem) {
     TPoint dest;  // on the panel
   };
   const Patch patches[] = {
-      {"MarkerStrip", {1, 41, 224, 61}, {1, 30}},      {"LivesBoxBackground", {2, 14, 59, 36}, {2, 3}},
-      {"ScoreBoxBackground", {160, 21, 222, 34}, {160, 10}}, {"NetBoxBackground", {97, 17, 127, 33}, {97, 6}},
-      {"SoundOffIcon", {246, 246, 266, 261}, {65, 6}},
+      {"MarkerStrip", kMarkerStrip, {1, 30}},
+      {"LivesBoxBackground", kLivesBoxBackground, {2, 3}},
+      {"ScoreBoxBackground", kScoreBoxBackground, {160, 10}},
+      {"NetBoxBackground", kNetBoxBackground, {97, 6}},
+      {"SoundOffIcon", kSoundOffIcon, {65, 6}},
   };
+  const int shift = kPanelBackground.Top;
   for (const Patch& p : patches) {
     SCOPED_TRACE(p.name);
     int wrong = 0;
     for (int y = 0; y < p.src.Height(); ++y)
       for (int x = 0; x < p.src.Width(); ++x)
-        if (A().Pixel(p.src.Left + x, p.src.Top + y) != A().Pixel(p.dest.X + x, p.dest.Y + y + 11)) ++wrong;
+        if (A().Pixel(p.src.Left + x, p.src.Top + y) != A().Pixel(p.dest.X + x, p.dest.Y + y + shift)) ++wrong;
     EXPECT_EQ(wrong, 0);
   }
   // The sound-on icon stands on the same background and differs from it.
+  const TRect on = kSoundOnIcon, off = kSoundOffIcon;
   int differ = 0;
-  for (int y = 0; y < 15; ++y)
-    for (int x = 0; x < 20; ++x) differ += A().Pixel(224 + x, 246 + y) != A().Pixel(246 + x, 246 + y);
+  for (int y = 0; y < on.Height(); ++y)
+    for (int x = 0; x < on.Width(); ++x)
+      differ += A().Pixel(on.Left + x, on.Top + y) != A().Pixel(off.Left + x, off.Top + y);
   EXPECT_GT(differ, 40);
 }
 
@@ -158,19 +166,17 @@ TEST_F(AtlasTest, EmblemsAreGreyOnBlackWithABlackSurround) {
   HeadlessPlatform platform(dir.path());
   TForm1 form(platform);
   std::set<std::pair<int, int>> seen;
-  for (int level = 1; level <= 12; ++level) {
+  for (int level = 1; level <= kZodiacBoards; ++level) {
     SCOPED_TRACE(level);
     form.Board.Level = static_cast<std::uint8_t>(level);
     form.StartLevel();
-    const int ex = form.EmblemX, ey = form.EmblemY;
-    seen.insert({ex, ey});
+    const TRect emblem = Emblems(form.EmblemX, form.EmblemY), repair = EmblemRepair(form.EmblemX, form.EmblemY);
+    seen.insert({emblem.Left, emblem.Top});
     int surround = 0, coloured = 0, inked = 0;
-    for (int y = ey; y < ey + 47; ++y) {
-      for (int i = 1; i <= 5; ++i) {
-        surround += !IsBlack(A().Pixel(ex - i, y));
-        surround += !IsBlack(A().Pixel(ex + 49 + i, y));
-      }
-      for (int x = ex; x < ex + 50; ++x) {
+    for (int y = emblem.Top; y < emblem.Bottom; ++y) {
+      for (int x = repair.Left; x < emblem.Left; ++x) surround += !IsBlack(A().Pixel(x, y));
+      for (int x = emblem.Right; x < repair.Right; ++x) surround += !IsBlack(A().Pixel(x, y));
+      for (int x = emblem.Left; x < emblem.Right; ++x) {
         const TColor c = A().Pixel(x, y);
         inked += Inked(c);
         coloured += std::abs(Red(c) - Green(c)) > 12 || std::abs(Green(c) - Blue(c)) > 12;
@@ -194,11 +200,12 @@ TEST_F(AtlasTest, LivesBarFrameMarksAndWhiteArea) {
     EXPECT_EQ(A().Pixel(x, 31), cyan) << x;
     EXPECT_EQ(A().Pixel(x, 54), cyan) << x;
   }
-  // Eleven marks of 4 columns over rows 33..52, a dark gap after each, from
-  // red on the left to green on the right.
-  for (int i = 0; i < 11; ++i) {
-    const int x = 227 + 5 * i;
-    for (int y = 33; y <= 52; ++y) {
+  // Eleven marks of 4 columns over the bar's rows, a dark gap after each,
+  // from red on the left to green on the right.
+  const TRect bar = LivesBar(kLivesBarMarks);
+  for (int i = 0; i < kLivesBarMarks; ++i) {
+    const int x = bar.Left + 5 * i;
+    for (int y = bar.Top; y < bar.Bottom; ++y) {
       for (int k = 0; k < 4; ++k) EXPECT_TRUE(Inked(A().Pixel(x + k, y))) << i << "," << k << "," << y;
       const TColor gap = A().Pixel(x + 4, y);
       EXPECT_TRUE(Blue(gap) >= Red(gap) && Blue(gap) >= Green(gap) && Red(gap) + Green(gap) + Blue(gap) < 120)
@@ -214,17 +221,17 @@ TEST_F(AtlasTest, LivesBarFrameMarksAndWhiteArea) {
 // the icons stay black in the atlas, and the slot the icon lands on in the
 // panel background shows the same sign dimmed (no yellow).
 TEST_F(AtlasTest, LevelMarkersLieInsideTheirSlots) {
-  const TRect icons[] = {{2, 61, 17, 71},    {18, 61, 33, 71},   {34, 61, 48, 71},   {50, 61, 64, 71},
-                         {67, 61, 80, 71},   {82, 61, 96, 71},   {208, 61, 222, 71}, {192, 61, 206, 71},
-                         {176, 61, 190, 71}, {160, 61, 174, 71}, {144, 61, 158, 71}, {128, 61, 142, 71}};
   std::vector<bool> covered(224, false);
-  for (const TRect& r : icons) {
-    SCOPED_TRACE(r.Left);
+  for (int board = 1; board <= kZodiacBoards; ++board) {
+    const TRect r = kLevelMarkers[board];
+    SCOPED_TRACE(board);
     int yellow = 0, dim_yellow = 0;
     for (int y = r.Top; y < r.Bottom; ++y)
       for (int x = r.Left; x < r.Right; ++x) {
         yellow += Yellow(A().Pixel(x, y));
-        dim_yellow += Yellow(A().Pixel(x, y - 61 + 35 + 11));
+        // The icon goes to panel row 35, which the panel background takes
+        // from its own rows.
+        dim_yellow += Yellow(A().Pixel(x, y - r.Top + 35 + kPanelBackground.Top));
       }
     EXPECT_GT(yellow, 8);
     EXPECT_EQ(dim_yellow, 0);
@@ -243,8 +250,9 @@ TEST_F(AtlasTest, LevelMarkersLieInsideTheirSlots) {
       }
   // The boss marker: a red face over the wider middle slot.
   int red = 0;
-  for (int y = 0; y < 16; ++y)
-    for (int x = 224; x < 251; ++x) red += Red(A().Pixel(x, y)) > 150 && Green(A().Pixel(x, y)) < 90;
+  for (int y = kBossMarker.Top; y < kBossMarker.Bottom; ++y)
+    for (int x = kBossMarker.Left; x < kBossMarker.Right; ++x)
+      red += Red(A().Pixel(x, y)) > 150 && Green(A().Pixel(x, y)) < 90;
   EXPECT_GT(red, 40);
 }
 
@@ -257,10 +265,11 @@ TEST_F(AtlasTest, TextPlacesLieOnTheirFields) {
     TRect area;  // in the atlas
     bool dark;   // white text on a dark field, else navy text on a light one
   };
+  const TRect box = kNameBox, footer = kTitleFooter;
   const Place places[] = {
-      {"the name in the name box", {224 + 12, 203 + 23, 224 + 115, 203 + 34}, true},
-      {"START on the footer", {51, 263 + 30, 51 + 42, 263 + 43}, false},
-      {"TOP-7 on the footer", {126, 263 + 30, 126 + 43, 263 + 43}, false},
+      {"the name in the name box", {box.Left + 12, box.Top + 23, box.Left + 115, box.Top + 34}, true},
+      {"START on the footer", {51, footer.Top + 30, 51 + 42, footer.Top + 43}, false},
+      {"TOP-7 on the footer", {126, footer.Top + 30, 126 + 43, footer.Top + 43}, false},
   };
   for (const Place& p : places) {
     SCOPED_TRACE(p.what);
@@ -278,15 +287,12 @@ TEST_F(AtlasTest, TextPlacesLieOnTheirFields) {
 // Board 14 places the wall pieces next to one another: where two meet, the
 // pipe goes on from one into the next without a step.
 TEST_F(AtlasTest, BossWallPiecesJoin) {
-  auto piece = [](int code) {
-    return code >= 70 ? TRect{20 * code - 1176, 313, 20 * code - 1156, 323}
-                      : TRect{20 * code - 1020, 323, 20 * code - 1000, 333};
-  };
-  const BoardCells& board = LevelTable[14];
+  auto piece = [](int code) { return kBossWallPieces.Holds(code) ? BossWallSprites(code) : BossTargetSprites(code); };
+  const BoardCells& board = LevelTable[kBossBoard];
   auto code_at = [&](int c, int r) -> int {
-    if (c < 1 || c > 11 || r < 1 || r > 8) return 0;
+    if (c < 1 || c > kColumns || r < 1 || r > kRows) return 0;
     const int code = board[CellIndex(c, r)];
-    return (code >= 51 && code <= 68) || (code >= 70 && code <= 73) ? code : 0;
+    return kBossWallPieces.Holds(code) || kBossTargets.Holds(code) || kHitTargets.Holds(code) ? code : 0;
   };
   int joins = 0;
   for (int r = 1; r <= 8; ++r)
@@ -314,27 +320,32 @@ TEST_F(AtlasTest, BossWallPiecesJoin) {
 
 TEST_F(AtlasTest, BossFramesLoopOnBlack) {
   auto diff = [&](int f, int g) {
+    const TRect a = BossFrames(f), b = BossFrames(g);
     long d = 0;
-    for (int y = 0; y < 35; ++y)
-      for (int x = 0; x < 35; ++x) {
-        const TColor a = Boss().Pixel(x, 35 * f + y), b = Boss().Pixel(x, 35 * g + y);
-        d += std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b));
+    for (int y = 0; y < kBossFrameSize; ++y)
+      for (int x = 0; x < kBossFrameSize; ++x) {
+        const TColor p = Boss().Pixel(x, a.Top + y), q = Boss().Pixel(x, b.Top + y);
+        d += std::abs(Red(p) - Red(q)) + std::abs(Green(p) - Green(q)) + std::abs(Blue(p) - Blue(q));
       }
     return d;
   };
+  const int last = kBossFrameCount - 1;
   long lo = -1, hi = 0;
-  for (int f = 0; f < 21; ++f) {
+  for (int f = 0; f <= last; ++f) {
     SCOPED_TRACE(f);
-    for (auto [x, y] : {std::pair{0, 0}, {34, 0}, {0, 34}, {34, 34}}) EXPECT_TRUE(IsBlack(Boss().Pixel(x, 35 * f + y)));
-    EXPECT_TRUE(Inked(Boss().Pixel(17, 35 * f + 10)));  // the ball fills the middle
-    const long step = diff(f, (f + 1) % 21);
+    const TRect r = BossFrames(f);
+    for (auto [x, y] : {std::pair{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Left, r.Bottom - 1},
+                        {r.Right - 1, r.Bottom - 1}})
+      EXPECT_TRUE(IsBlack(Boss().Pixel(x, y)));
+    EXPECT_TRUE(Inked(Boss().Pixel(17, r.Top + 10)));  // the ball fills the middle
+    const long step = diff(f, (f + 1) % kBossFrameCount);
     EXPECT_GT(step, 0);
     lo = lo < 0 ? step : std::min(lo, step);
     hi = std::max(hi, step);
   }
   // The step from the last frame back to the first is like any other step.
-  EXPECT_LE(diff(20, 0), hi);
-  EXPECT_GE(diff(20, 0), lo);
+  EXPECT_LE(diff(last, 0), hi);
+  EXPECT_GE(diff(last, 0), lo);
 }
 
 }  // namespace

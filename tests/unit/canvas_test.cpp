@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "platform/font.h"
+#include "render/glyphs.h"
 
 namespace qeb {
 namespace {
@@ -264,7 +264,7 @@ TEST_F(CanvasText, ClearBrushDrawsOnlyTheLettersInTheFontColour) {
     SCOPED_TRACE(bold ? "bold" : "regular");
     Bitmap b;
     const int w = Draw("HELP 42 \xC4", bold, true, b);
-    const int h = GameFont::Get().Height();
+    const int h = GameGlyphs().LineHeight();
     EXPECT_GT(w, 0);
     int letters = 0;
     for (int y = 0; y < b.Height(); ++y) {
@@ -293,7 +293,7 @@ TEST_F(CanvasText, BoldTextIsWiderOrDarker) {
 TEST_F(CanvasText, SolidBrushFillsTheTextCellFirst) {
   Bitmap b;
   const int w = Draw("Ab", false, false, b);
-  const int h = GameFont::Get().Height();
+  const int h = GameGlyphs().LineHeight();
   EXPECT_EQ(FirstWrongPixel(b, [&](int x, int y) {
     if (x < kX || x >= kX + w || y < kY || y >= kY + h) return kBackground;
     return b.Pixel(x, y) == kFont ? kFont : kBrush;

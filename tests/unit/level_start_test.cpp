@@ -24,15 +24,18 @@ class LevelStart : public FormFixture {
     f().Dispatch([this] { f().StartLevel(); });
   }
   bool EmblemAreaMatchesAtlas(int ex, int ey) {
-    for (int y = 0; y < 47; ++y)
-      for (int x = 0; x < 50; ++x)
-        if (f().Pad.Picture.Pixel(86 + x, 100 + y) != f().Pic.Picture.Pixel(ex + x, ey + y)) return false;
+    const TRect emblem = Emblems(ex, ey);
+    for (int y = 0; y < emblem.Height(); ++y)
+      for (int x = 0; x < emblem.Width(); ++x)
+        if (f().Pad.Picture.Pixel(86 + x, 100 + y) != f().Pic.Picture.Pixel(emblem.Left + x, emblem.Top + y))
+          return false;
     return true;
   }
   bool AtlasEmblemIsBlack(int ex, int ey) {
-    for (int y = 0; y < 47; ++y)
-      for (int x = 0; x < 50; ++x)
-        if (f().Pic.Picture.Pixel(ex + x, ey + y) != clBlack) return false;
+    const TRect emblem = Emblems(ex, ey);
+    for (int y = emblem.Top; y < emblem.Bottom; ++y)
+      for (int x = emblem.Left; x < emblem.Right; ++x)
+        if (f().Pic.Picture.Pixel(x, y) != clBlack) return false;
     return true;
   }
   bool EmblemAreaBlack() {
@@ -250,10 +253,10 @@ TEST_F(LevelStart, ClearsThePlayfieldInsideAFrameOpenAtTheBottom) {
 }
 
 TEST_F(LevelStart, ShowsTheEmblemOnBoardsOneToTwelveOnly) {
-  for (int level = 1; level <= 20; ++level) {
+  for (int level = 1; level <= kClosingBoard; ++level) {
     SCOPED_TRACE(testing::Message() << "level " << level);
     StartBoard(level);
-    if (level < 13) {
+    if (level <= kZodiacBoards) {
       EXPECT_TRUE(EmblemAreaMatchesAtlas(f().EmblemX, f().EmblemY));
     } else {
       // The emblem of the board before is a picture, so one drawn here would show.

@@ -11,7 +11,6 @@ constexpr TColor kBlue = 0x0000FF;
 constexpr TColor kSilver = 0xC0C0C0;
 constexpr TColor kGreen = 0x00FF00;
 
-std::size_t Cell(int c, int r) { return static_cast<std::size_t>((r - 1) * 11 + (c - 1)); }
 TRect CellBox(int c, int r) { return {20 * c - 18, 10 * r - 7, 20 * c + 2, 10 * r + 3}; }
 TRect CellRect(int c, int r) { return {20 * c - 18, 10 * r - 7, 20 * c + 1, 10 * r + 2}; }
 
@@ -43,7 +42,7 @@ TEST_F(PlayfieldTest, Board1ShowsPlainCellWithGapsAndSteelSprite) {
   EXPECT_TRUE(AllPixels(pad(), {21, 53, 22, 63}, kMarker));
   EXPECT_TRUE(AllPixels(pad(), {2, 62, 22, 63}, kMarker));
   // Cell (6, 7), code 11: the steel brick, its top nine atlas rows only.
-  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {251, 0, 270, 9}, 102, 63));
+  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, kSteelBrickSprite, 102, 63));
   EXPECT_TRUE(AllPixels(pad(), {102, 72, 122, 73}, kMarker));
   EXPECT_TRUE(AllPixels(pad(), {121, 63, 122, 73}, kMarker));
 }
@@ -61,7 +60,7 @@ TEST_F(PlayfieldTest, PlainCellsTakeTheColoursOfTheirCode) {
   };
   for (const PlainCase& pc : cases) {
     SCOPED_TRACE(testing::Message() << "code " << int(pc.code));
-    f().Board.Cells[Cell(3, 2)] = pc.code;
+    f().Board.Cells[CellIndex(3, 2)] = pc.code;
     FillPad();
     f().DrawBricks();
     // Cell (3, 2) covers x 42..60, y 13..21.
@@ -84,15 +83,17 @@ struct SpriteCase {
 
 TEST_F(PlayfieldTest, SpriteCellsCopyTheirPictureAndCode80ShowsNothing) {
   const SpriteCase cases[] = {
-      {11, {251, 0, 270, 9}},    {21, {271, 0, 290, 9}},    {40, {271, 0, 290, 9}},
-      {41, {291, 0, 310, 10}},   {44, {291, 0, 310, 10}},   {51, {0, 323, 20, 333}},
-      {60, {180, 323, 200, 333}}, {68, {340, 323, 360, 333}}, {70, {224, 313, 244, 323}},
-      {73, {284, 313, 304, 323}}, {80, {0, 0, 0, 0}},
+      {kSteelBrick, kSteelBrickSprite},     {21, kBonusBrickSprite},
+      {40, kBonusBrickSprite},              {kSpentFlashBrick, kFlashBrickSprite},
+      {44, kFlashBrickSprite},              {51, BossWallSprites(51)},
+      {60, BossWallSprites(60)},            {68, BossWallSprites(68)},
+      {70, BossTargetSprites(70)},          {73, BossTargetSprites(73)},
+      {kInvisibleBlock, {0, 0, 0, 0}},
   };
   const TRect box = CellBox(3, 2);
   for (const SpriteCase& sc : cases) {
     SCOPED_TRACE(testing::Message() << "code " << int(sc.code));
-    f().Board.Cells[Cell(3, 2)] = sc.code;
+    f().Board.Cells[CellIndex(3, 2)] = sc.code;
     FillPad();
     f().DrawBricks();
     EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, sc.src, box.Left, box.Top));
@@ -103,13 +104,13 @@ TEST_F(PlayfieldTest, SpriteCellsCopyTheirPictureAndCode80ShowsNothing) {
 
 TEST_F(PlayfieldTest, BossRoundLeavesTheBossAreaUnpainted) {
   f().Board.Cells = {};
-  for (int c = 5; c <= 7; ++c) f().Board.Cells[Cell(c, 8)] = static_cast<std::uint8_t>(51 + c);
+  for (int c = 5; c <= 7; ++c) f().Board.Cells[CellIndex(c, 8)] = static_cast<std::uint8_t>(51 + c);
   for (bool boss : {true, false}) {
     SCOPED_TRACE(boss ? "boss round" : "no boss round");
     f().BossActive = boss;
     FillPad();
     f().DrawBricks();
-    for (int c = 1; c <= 11; ++c) {
+    for (int c = 1; c <= kColumns; ++c) {
       for (int r = 1; r <= 7; ++r) {
         const bool spared = boss && c >= 5 && c <= 7 && r >= 3;
         EXPECT_TRUE(AllPixels(pad(), CellRect(c, r), spared ? kMarker : 0x000000)) << "cell " << c << ", " << r;
@@ -117,18 +118,18 @@ TEST_F(PlayfieldTest, BossRoundLeavesTheBossAreaUnpainted) {
     }
     // The bottom wall is a sprite and is copied all the same.
     for (int c = 5; c <= 7; ++c)
-      EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {20 * (51 + c) - 1020, 323, 20 * (51 + c) - 1000, 333}, 20 * c - 18, 73));
+      EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, BossWallSprites(51 + c), 20 * c - 18, 73));
   }
 }
 
 TEST_F(PlayfieldTest, NoPlainCellIsPaintedWhileTheFlashLasts) {
-  for (int i = 0; i < 88; ++i) f().Board.Cells[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 8);
-  f().Board.Cells[Cell(6, 4)] = 41;
+  for (int i = 0; i < kCells; ++i) f().Board.Cells[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 8);
+  f().Board.Cells[CellIndex(6, 4)] = kSpentFlashBrick;
   f().FlashTicks = 3;
   FillPad();
   f().DrawBricks();
   EXPECT_TRUE(AllPixels(pad(), {0, 0, 224, 83}, kMarker, {102, 33, 121, 43}));
-  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {291, 0, 310, 10}, 102, 33));
+  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, kFlashBrickSprite, 102, 33));
   EXPECT_EQ(f().FlashTicks, 2);  // the frame drawn after the bricks counts
 }
 
@@ -153,7 +154,7 @@ TEST_F(PlayfieldTest, LastFlashFrameRestoresBlackFieldBlueFrameAndFlashBrick) {
   EXPECT_TRUE(AllPixels(pad(), {0, 0, 1, 209}, kBlue));
   EXPECT_TRUE(AllPixels(pad(), {223, 0, 224, 209}, kBlue));
   EXPECT_TRUE(AllPixels(pad(), {1, 1, 223, 149}, 0x000000, {102, 33, 121, 43}));
-  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {291, 0, 310, 10}, 102, 33));
+  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, kFlashBrickSprite, 102, 33));
 }
 
 TEST_F(PlayfieldTest, ColumnRedrawTouchesOnlyItsColumnAndDrawsNoFrame) {
@@ -186,10 +187,11 @@ struct RepairCase {
 // The emblem repair restores (81, 100)-(141, 147) from the atlas, 5 pixels
 // of surround on each side of the emblem.
 ::testing::AssertionResult RepairArea(TForm1& f, bool repaired, TRect hole) {
+  const TRect src = EmblemRepair(f.EmblemX, f.EmblemY);
   for (int y = 100; y < 147; ++y) {
     for (int x = 81; x < 141; ++x) {
       if (x >= hole.Left && x < hole.Right && y >= hole.Top && y < hole.Bottom) continue;
-      const TColor want = repaired ? f.Pic.Picture.Pixel(f.EmblemX - 5 + x - 81, f.EmblemY + y - 100) : kMarker;
+      const TColor want = repaired ? f.Pic.Picture.Pixel(src.Left + x - 81, src.Top + y - 100) : kMarker;
       if (f.Pad.Picture.Pixel(x, y) != want)
         return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") want " << Hex(want) << ", got "
                                              << Hex(f.Pad.Picture.Pixel(x, y));
@@ -240,13 +242,14 @@ TEST_F(PlayfieldTest, CapsulesInTheMiddleColumnsRepairTheEmblem) {
 }
 
 TEST_F(PlayfieldTest, CapsuleClearsItsStripAndShowsItsKind) {
-  for (int r = 1; r <= 8; ++r) f().Board.Cells[Cell(2, r)] = 80;  // the column redraw paints nothing
-  for (std::uint8_t kind = 1; kind <= 6; ++kind) {
+  // The column redraw paints nothing.
+  for (int r = 1; r <= kRows; ++r) f().Board.Cells[CellIndex(2, r)] = kInvisibleBlock;
+  for (std::uint8_t kind = 1; kind <= kCapsuleKinds; ++kind) {
     SCOPED_TRACE(testing::Message() << "kind " << int(kind));
     f().Capsules[1] = {2, 60, kind, true};
     FillPad();
     f().DrawMovingObjects();
-    EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {236 + 15 * kind, 10, 251 + 15 * kind, 20}, 24, 60));
+    EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, CapsuleSprites(kind), 24, 60));
     EXPECT_TRUE(AllPixels(pad(), {24, 57, 40, 60}, 0x000000));
     EXPECT_TRUE(AllPixels(pad(), {23, 55, 41, 57}, kMarker));
     EXPECT_TRUE(AllPixels(pad(), {40, 57, 41, 70}, kMarker));
@@ -254,19 +257,19 @@ TEST_F(PlayfieldTest, CapsuleClearsItsStripAndShowsItsKind) {
 }
 
 TEST_F(PlayfieldTest, CapsulePassingOverBricksLeavesNoHole) {
-  for (int r = 1; r <= 8; ++r) f().Board.Cells[Cell(2, r)] = 1;
-  f().Capsules[1] = {2, 43, 3, true};  // its strip, y 40..42, cuts into row 4
+  for (int r = 1; r <= kRows; ++r) f().Board.Cells[CellIndex(2, r)] = 1;
+  f().Capsules[1] = {2, 43, kCapsulePoints, true};  // its strip, y 40..42, cuts into row 4
   f().DrawBricks();
   EXPECT_TRUE(AllPixels(pad(), {22, 33, 41, 42}, 0xFFFFFF));
-  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {281, 10, 296, 20}, 24, 43));
+  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, CapsuleSprites(kCapsulePoints), 24, 43));
 }
 
 TEST_F(PlayfieldTest, EachCapsuleStripIsClearedInTheFieldColours) {
   // The column redraw of the first capsule ends on white bricks; the strip
   // of the second must still be cleared in the colours of the field.
-  for (int r = 1; r <= 8; ++r) {
-    f().Board.Cells[Cell(2, r)] = 1;
-    f().Board.Cells[Cell(10, r)] = 80;
+  for (int r = 1; r <= kRows; ++r) {
+    f().Board.Cells[CellIndex(2, r)] = 1;
+    f().Board.Cells[CellIndex(10, r)] = kInvisibleBlock;
   }
   for (std::uint8_t flash : {0, 3}) {
     SCOPED_TRACE(testing::Message() << "FlashTicks " << int(flash));
@@ -289,7 +292,7 @@ TEST_F(PlayfieldTest, PaddleBallAndNet) {
   f().NetSeconds = 5;
   FillPad();
   f().DrawMovingObjects();
-  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {68, 0, 112, 11}, 179, 189));  // x 179..222
+  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, kPaddleSprites[3], 179, 189));  // x 179..222
   EXPECT_EQ(pad().Pixel(178, 190), 0x000000u);
   // Ellipse(1, 1, 9, 9): white rim, silver inside, corners untouched.
   EXPECT_EQ(pad().Pixel(5, 1), 0xFFFFFFu);
@@ -313,10 +316,9 @@ TEST_F(PlayfieldTest, PaddleBallAndNet) {
 TEST_F(PlayfieldTest, PaddleOfEachSizeClass) {
   struct Case {
     std::uint8_t size;
-    TRect src;
     int paddleX;
   };
-  const Case cases[] = {{1, {37, 0, 68, 11}, 0}, {2, {0, 0, 37, 11}, 100}, {3, {68, 0, 112, 11}, 178}};
+  const Case cases[] = {{1, 0}, {2, 100}, {3, 178}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "class " << int(c.size));
     f().PaddleSize = c.size;
@@ -324,16 +326,17 @@ TEST_F(PlayfieldTest, PaddleOfEachSizeClass) {
     f().PaddleX = c.paddleX;
     FillPad();
     f().DrawMovingObjects();
-    EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, c.src, c.paddleX + 1, 189));
-    const int after = c.paddleX + 1 + c.src.Width();  // the cleared strip, or the frame column beyond it
+    const TRect src = kPaddleSprites[c.size];
+    EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, src, c.paddleX + 1, 189));
+    const int after = c.paddleX + 1 + src.Width();  // the cleared strip, or the frame column beyond it
     EXPECT_EQ(pad().Pixel(after, 190), after <= 222 ? 0x000000u : kMarker);
   }
 }
 
 TEST_F(PlayfieldTest, CapsuleWithoutAColumnIsDrawnWithoutEndlessRedraws) {
-  f().Capsules[1] = {0, 60, 1, true};
+  f().Capsules[1] = {0, 60, kCapsuleExtraLife, true};
   f().DrawMovingObjects();
-  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {251, 10, 266, 20}, -16, 60));
+  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, CapsuleSprites(kCapsuleExtraLife), -16, 60));
 }
 
 TEST_F(PlayfieldTest, EveryFrameIsShownOnceEvenWithCapsules) {

@@ -76,7 +76,7 @@ TEST_F(ScreensTest, Board1AtItsStart) {
   EXPECT_EQ(f().Notebook1.PageIndex, 0);
   EXPECT_TRUE(AllPixels(w, {2, 53, 21, 62}, 0xFFFFFF));           // cell (1, 6)
   EXPECT_EQ(w.Pixel(f().BallX + 4, f().BallY + 4), 0xC0C0C0u);   // the ball, held
-  EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, {2, 61, 17, 71}, 2, 35));  // board 1's marker
+  EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, kLevelMarkers[1], 2, 35));  // board 1's marker
   Shot("board1-start");
 }
 
@@ -85,11 +85,10 @@ TEST_F(ScreensTest, FallingCapsulesComeOutWhole) {
   Play();
   // Three bonus bricks of board 1 have just been broken.
   const int columns[] = {2, 6, 10};
-  const int kinds[] = {3, 1, 1};
+  const std::uint8_t kinds[] = {kCapsulePoints, kCapsuleExtraLife, kCapsuleExtraLife};
   for (int i = 0; i < 3; ++i) {
-    f().Board.Cells[static_cast<std::size_t>(7 * 11 + columns[i] - 1)] = 0;
-    f().Capsules[i + 1] = {static_cast<std::uint8_t>(columns[i]), 76 + 15 * i, static_cast<std::uint8_t>(kinds[i]),
-                           true};
+    f().Board.Cells[CellIndex(columns[i], kRows)] = kEmptyCell;
+    f().Capsules[i + 1] = {static_cast<std::uint8_t>(columns[i]), 76 + 15 * i, kinds[i], true};
   }
   Ball(30, 120, dirUp);
   f().DrawBricks();
@@ -97,16 +96,14 @@ TEST_F(ScreensTest, FallingCapsulesComeOutWhole) {
   for (int i = 1; i <= 3; ++i) {
     const TCapsule& cap = f().Capsules[i];
     ASSERT_TRUE(cap.Active);
-    EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {236 + 15 * cap.Kind, 10, 251 + 15 * cap.Kind, 20}, 20 * cap.Column - 16,
-                           cap.Y))
-        << "capsule " << i;
+    EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, CapsuleSprites(cap.Kind), 20 * cap.Column - 16, cap.Y)) << "capsule " << i;
   }
   Shot("board1-capsules");
 }
 
 TEST_F(ScreensTest, Board13FlashesWhiteAndEndsBlackWithTheSpentFlashBrick) {
   f().ZZasClick();
-  f().Board.Level = 13;
+  f().Board.Level = kFlashBoard;
   f().StartLevel();
   Play();
   // The ball just below the flash brick in cell (6, 4), on its way up.
@@ -117,7 +114,7 @@ TEST_F(ScreensTest, Board13FlashesWhiteAndEndsBlackWithTheSpentFlashBrick) {
   Shot("board13-flash");
   while (f().FlashTicks > 0) Tick(1);
   EXPECT_EQ(f().Pad.Picture.Pixel(30, 30), 0x000000u);
-  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {291, 0, 310, 10}, 102, 33));
+  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, kFlashBrickSprite, 102, 33));
   EXPECT_EQ(f().Pad.Picture.Pixel(100, 208), 0x0000FFu);
   Shot("board13-after-flash");
 }
@@ -153,10 +150,10 @@ TEST_F(ScreensTest, ClosingScreenWithoutAPlaceAmongTheBest) {
   // Low on the left, clear of the closing pictures.
   Ball(10, 151, dirDown);
   Tick(1);
-  ASSERT_EQ(f().Board.Level, 20);
+  ASSERT_EQ(f().Board.Level, kClosingBoard);
   EXPECT_TRUE(f().Waiting);
-  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {224, 266, 351, 291}, 50, 150));
-  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, {0, 333, 173, 359}, 27, 40));
+  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, kGameOverPicture, 50, 150));
+  EXPECT_TRUE(ShowsAtlas(f().Pad, f().Pic, kSignaturePicture, 27, 40));
   Shot("closing-screen");
 }
 

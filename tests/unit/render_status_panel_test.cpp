@@ -1,7 +1,7 @@
 // The status panel: marker row, lives bar, score, sound icon, net seconds.
 #include <string>
 
-#include "platform/font.h"
+#include "render/glyphs.h"
 #include "tests/unit/render_support.h"
 
 namespace qeb::test {
@@ -16,21 +16,14 @@ class StatusPanelTest : public PatternFixture {
   const Bitmap& ind() { return f().Ind.Picture; }
   // What the panel background shows at (x, y): the atlas 11 rows further down.
   ::testing::AssertionResult ShowsBackground(TRect r) {
-    return ShowsAtlas(f().Ind, f().Pic, {r.Left, r.Top + 11, r.Right, r.Bottom + 11}, r.Left, r.Top);
+    const int shift = kPanelBackground.Top;
+    return ShowsAtlas(f().Ind, f().Pic, {r.Left, r.Top + shift, r.Right, r.Bottom + shift}, r.Left, r.Top);
   }
 };
 
 TEST_F(StatusPanelTest, BackgroundLosesOnlyItsLastRow) {
   EXPECT_TRUE(ShowsBackground({0, 0, 224, 50}));
 }
-
-struct MarkerIcon {
-  int left, right;
-};
-constexpr MarkerIcon kIcons[13] = {
-    {0, 0},     {2, 17},    {18, 33},   {34, 48},   {50, 64},   {67, 80},   {82, 96},
-    {208, 222}, {192, 206}, {176, 190}, {160, 174}, {144, 158}, {128, 142},
-};
 
 TEST_F(StatusPanelTest, MarkersLightTheBoardsReached) {
   struct Case {
@@ -46,16 +39,17 @@ TEST_F(StatusPanelTest, MarkersLightTheBoardsReached) {
     f().DrawLevelMarkers();
     f().Board.Level = static_cast<std::uint8_t>(c.level);
     f().DrawLevelMarkers();
-    for (int k = 1; k <= 12; ++k) {
-      const TRect dest = {kIcons[k].left, 35, kIcons[k].right, 45};
+    for (int k = 1; k <= kZodiacBoards; ++k) {
+      const TRect icon = kLevelMarkers[k];
+      const TRect dest = {icon.Left, 35, icon.Right, 45};
       if (k <= c.litUpTo) {
-        EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, {dest.Left, 61, dest.Right, 71}, dest.Left, 35)) << "icon " << k;
+        EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, icon, dest.Left, 35)) << "icon " << k;
       } else {
         EXPECT_TRUE(ShowsBackground(dest)) << "icon " << k;
       }
     }
     if (c.boss) {
-      EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, {224, 0, 251, 16}, 99, 32));
+      EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, kBossMarker, 99, 32));
     } else {
       EXPECT_TRUE(ShowsBackground({99, 32, 126, 48}));
     }
@@ -74,9 +68,11 @@ TEST_F(StatusPanelTest, LivesBarOneMarkPerLife) {
     f().DrawStatusPanel();
     f().Board.Lives = static_cast<std::uint8_t>(c.lives);
     f().DrawStatusPanel();
-    EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, {227, 33, 227 + (c.barRight - 3), 53}, 3, 4));
+    const TRect bar = LivesBar(kLivesBarMarks), box = kLivesBoxBackground;
+    EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, {bar.Left, bar.Top, bar.Left + (c.barRight - 3), bar.Bottom}, 3, 4));
     // The rest of the lives box is its plain background again.
-    EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, {2 + (c.barRight - 2), 14, 59, 36}, c.barRight, 3));
+    EXPECT_TRUE(
+        ShowsAtlas(f().Ind, f().Pic, {box.Left + (c.barRight - 2), box.Top, box.Right, box.Bottom}, c.barRight, 3));
     EXPECT_TRUE(ShowsBackground({2, 3, 3, 25}));
   }
 }
@@ -104,7 +100,7 @@ Bitmap Expected(const TImage& pic, TRect patch, int destLeft, int destTop, int t
   Bitmap b(patch.Width(), patch.Height());
   TCanvas c(b);
   c.CopyRect({0, 0, patch.Width(), patch.Height()}, pic.Picture, patch);
-  if (!text.empty()) GameFont::Get().Draw(b, textX - destLeft, textY - destTop, text, 0xFFFFFF, true);
+  if (!text.empty()) GameGlyphs().Draw(b, textX - destLeft, textY - destTop, text, 0xFFFFFF, true);
   return b;
 }
 
@@ -127,7 +123,7 @@ TEST_F(StatusPanelTest, ScoreHasLeadingZerosToSixDigits) {
     f().DrawStatusPanel();
     f().Score = c.score;
     f().DrawStatusPanel();
-    EXPECT_TRUE(SamePixels(Expected(f().Pic, {160, 21, 222, 34}, 160, 10, 170, 10, c.text),
+    EXPECT_TRUE(SamePixels(Expected(f().Pic, kScoreBoxBackground, 160, 10, 170, 10, c.text),
                            Cut(ind(), {160, 10, 222, 23})));
   }
   EXPECT_EQ(f().Ind.Canvas.Brush.Style(), TBrushStyle::bsSolid);
@@ -145,7 +141,7 @@ TEST_F(StatusPanelTest, NetSecondsShowWhileTheNetHoldsAndGoAtZero) {
     f().DrawStatusPanel();
     f().NetSeconds = static_cast<std::uint8_t>(c.seconds);
     f().DrawStatusPanel();
-    EXPECT_TRUE(SamePixels(Expected(f().Pic, {97, 17, 127, 33}, 97, 6, 105, 10, c.text), Cut(ind(), {97, 6, 127, 22})));
+    EXPECT_TRUE(SamePixels(Expected(f().Pic, kNetBoxBackground, 97, 6, 105, 10, c.text), Cut(ind(), {97, 6, 127, 22})));
   }
 }
 
@@ -153,7 +149,7 @@ TEST_F(StatusPanelTest, SoundIconFollowsTheSetting) {
   for (bool on : {true, false, true}) {
     f().SoundOn = on;
     f().DrawStatusPanel();
-    EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, on ? TRect{224, 246, 244, 261} : TRect{246, 246, 266, 261}, 65, 6))
+    EXPECT_TRUE(ShowsAtlas(f().Ind, f().Pic, on ? kSoundOnIcon : kSoundOffIcon, 65, 6))
         << (on ? "on" : "off");
   }
 }

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/font.h"
+#include "render/glyphs.h"
 #include "render/window.h"
 #include "tests/unit/render_support.h"
 
@@ -47,10 +47,10 @@ class TitlePageTest : public PatternFixture {
   Bitmap Expected(const Bitmap& before, const std::vector<Line>& lines, bool logo) {
     Bitmap b = before;
     b.FillRect({10, 60, 223, 197}, 0x000000);
-    for (const Line& l : lines) GameFont::Get().Draw(b, l.x, l.y, l.text, l.colour, l.bold);
+    for (const Line& l : lines) GameGlyphs().Draw(b, l.x, l.y, l.text, l.colour, l.bold);
     if (logo) {
       TCanvas c(b);
-      c.CopyRect({12, 159, 72, 172}, f().Pic.Picture, {224, 291, 284, 304});
+      c.CopyRect({12, 159, 72, 172}, f().Pic.Picture, kMakerLogoSmall);
     }
     return b;
   }
@@ -66,9 +66,10 @@ class TitlePageTest : public PatternFixture {
 };
 
 TEST_F(TitlePageTest, BackgroundIsLogoBlackAndFooter) {
-  EXPECT_TRUE(ShowsAtlas(f().Zzas, f().Pic, {0, 203, 224, 263}, 0, 0));
+  EXPECT_TRUE(ShowsAtlas(f().Zzas, f().Pic, kTitleLogo, 0, 0));
   EXPECT_TRUE(AllPixels(zzas(), {0, 60, 224, 199}, 0x000000));
-  EXPECT_TRUE(ShowsAtlas(f().Zzas, f().Pic, {0, 263, 224, 323}, 0, 199));  // its last row is clipped
+  // All the footer but its last row, which falls below the page.
+  EXPECT_TRUE(ShowsAtlas(f().Zzas, f().Pic, {0, kTitleFooter.Top, 224, kTitleFooter.Bottom - 1}, 0, 199));
 }
 
 TEST_F(TitlePageTest, HelpShowsEveryLineInItsColourAndStyle) {

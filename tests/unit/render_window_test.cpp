@@ -1,6 +1,6 @@
 // The client area as the player sees it: the game page's two images, or the
 // title page with its visible hover labels over it.
-#include "platform/font.h"
+#include "render/glyphs.h"
 #include "render/window.h"
 #include "tests/unit/render_support.h"
 
@@ -61,13 +61,13 @@ TEST_F(WindowTest, LabelsShowTheirOwnOrHoverColourOverTheUntouchedPage) {
 }
 
 TEST_F(WindowTest, LabelPlacesAndSizes) {
-  const GameFont& font = GameFont::Get();
+  const GlyphTable& glyphs = GameGlyphs();
   f().ShowScores = false;
   f().ApplyLabelRule();
-  EXPECT_EQ(LabelBounds(f().SensorLabel1), (TRect{51, 229, 51 + font.Width("START", true), 242}));
+  EXPECT_EQ(LabelBounds(f().SensorLabel1), (TRect{51, 229, 51 + glyphs.Width("START", true), 242}));
   EXPECT_EQ(LabelBounds(f().SensorLabel2), (TRect{126, 229, 169, 242}));  // fixed, whatever the caption
-  EXPECT_EQ(LabelBounds(f().SensorLabel3), (TRect{12, 176, 12 + font.Width(QEB_WEB_ADDRESS, false), 189}));
-  EXPECT_EQ(LabelBounds(f().SensorLabel4), (TRect{114, 176, 114 + font.Width(QEB_MAIL_ADDRESS, false), 189}));
+  EXPECT_EQ(LabelBounds(f().SensorLabel3), (TRect{12, 176, 12 + glyphs.Width(QEB_WEB_ADDRESS, false), 189}));
+  EXPECT_EQ(LabelBounds(f().SensorLabel4), (TRect{114, 176, 114 + glyphs.Width(QEB_MAIL_ADDRESS, false), 189}));
 }
 
 TEST_F(WindowTest, ScoresLabelCaptionIsCentred) {

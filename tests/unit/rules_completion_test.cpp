@@ -1,5 +1,6 @@
 // Finished boards, the flash brick, the boss round, the countdown, the bonus
 // boards and the closing screen.
+#include "platform/virtual_keys.h"
 #include "tests/unit/rules_fixture.h"
 
 namespace qeb::test {
@@ -85,7 +86,7 @@ TEST_F(Completion, FlashBrickHitsFlashTheFieldAndTheSecondArmsTheBoss) {
       EXPECT_EQ(f().Pad.Picture.Pixel(100, 208), 0x0000FFu) << "the outline closes along the bottom";
       EXPECT_EQ(f().Pad.Picture.Pixel(223, 100), 0x0000FFu);
       EXPECT_EQ(f().Pad.Picture.Pixel(100, 207), clWhite);
-      EXPECT_TRUE(PadShowsAtlas({291, 0, 310, 10}, 102, 33));
+      EXPECT_TRUE(PadShowsAtlas(kFlashBrickSprite, 102, 33));
     }
     EXPECT_EQ(f().Board.Level, 13);
   }
@@ -348,16 +349,17 @@ TEST_F(Completion, LastBonusBoardLeadsToTheClosingScreen) {
     EXPECT_EQ(f().Waiting, !k.nameEntry);
     if (k.nameEntry) {
       // The name box lies where the game-over picture would be.
-      if (!AtlasSame({224, 266, 351, 291}, 224, 213)) {
-        EXPECT_FALSE(PadShowsAtlas({224, 266, 351, 291}, 50, 150)) << "no game-over picture";
+      if (!AtlasSame(kGameOverPicture, kNameBox.Left, kNameBox.Top + 10)) {
+        EXPECT_FALSE(PadShowsAtlas(kGameOverPicture, 50, 150)) << "no game-over picture";
       }
     } else {
-      EXPECT_TRUE(PadShowsAtlas({224, 266, 351, 291}, 50, 150));
+      EXPECT_TRUE(PadShowsAtlas(kGameOverPicture, 50, 150));
     }
-    EXPECT_EQ(PadShowsAtlas({224, 203, 351, 223}, 50, 140), k.nameEntry) << "the top of the name box";
+    const TRect nameBoxTop{kNameBox.Left, kNameBox.Top, kNameBox.Right, kNameBox.Top + 20};
+    EXPECT_EQ(PadShowsAtlas(nameBoxTop, 50, 140), k.nameEntry) << "the top of the name box";
     if (!k.nameEntry) {
-      EXPECT_TRUE(PadShowsAtlas({0, 333, 173, 359}, 27, 40));
-      EXPECT_TRUE(PadShowsAtlas({284, 291, 369, 310}, 73, 76));
+      EXPECT_TRUE(PadShowsAtlas(kSignaturePicture, 27, 40));
+      EXPECT_TRUE(PadShowsAtlas(kMakerLogo, 73, 76));
     }
     // Nothing moves from now on.
     const int y = f().BallY;
@@ -366,8 +368,8 @@ TEST_F(Completion, LastBonusBoardLeadsToTheClosingScreen) {
 
     // Space on a finished game goes back to the title page.
     if (!k.nameEntry) {
-      f().FormKeyDown(32);
-      EXPECT_EQ(f().Notebook1.PageIndex, 1);
+      f().FormKeyDown(vkSpace);
+      EXPECT_EQ(f().Notebook1.PageIndex, kTitlePage);
     }
   }
 }
@@ -408,13 +410,13 @@ TEST_F(Completion, ExtraLifeCaughtOnTheClosingScreenResumesPlay) {
   f().Board.Level = 20;
   f().Board.Cells.fill(0);
   f().PaddleX = 100;
-  f().Capsules[1] = {6, 187, 1, true};
+  f().Capsules[1] = {6, 187, kCapsuleExtraLife, true};
   f().Score = 0;
   Ball(60, 151, dirRight, dirDown);
   f().Timer1Timer();
   EXPECT_EQ(f().Board.Lives, 1) << "set to 0 by the closing screen, then the capsule";
   EXPECT_TRUE(f().Waiting);
-  f().FormKeyDown(32);
+  f().FormKeyDown(vkSpace);
   EXPECT_EQ(f().Notebook1.PageIndex, 0);
   f().Timer1Timer();
   EXPECT_EQ(f().Board.Lives, 0) << "the closing screen again";

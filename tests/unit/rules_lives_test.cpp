@@ -1,4 +1,5 @@
 // Lives lost at the bottom edge and by capsule, the game over, the net's time.
+#include "platform/virtual_keys.h"
 #include "tests/unit/rules_fixture.h"
 
 namespace qeb::test {
@@ -23,13 +24,13 @@ TEST_F(Lives, ThreeMissedBallsEndTheGame) {
   EXPECT_TRUE(f().Waiting);
   EXPECT_FALSE(f().BallHeld);
   EXPECT_FALSE(f().NameEntry) << "a score of 0 earns no place";
-  EXPECT_TRUE(PadShowsAtlas({224, 266, 351, 291}, 50, 150));
+  EXPECT_TRUE(PadShowsAtlas(kGameOverPicture, 50, 150));
 
   // The game is over: the tick stops, Space goes to the title page.
   const int x = f().BallX;
   f().Timer1Timer();
   EXPECT_EQ(f().BallX, x);
-  f().FormKeyDown(32);
+  f().FormKeyDown(vkSpace);
   EXPECT_EQ(f().Notebook1.PageIndex, 1);
 }
 
@@ -44,7 +45,7 @@ TEST_F(Lives, QualifyingScoreOpensTheNameBoxAndEndsTheTick) {
   EXPECT_TRUE(f().TypedName.empty());
   // The box with its cursor, "_" in white bold letters on the input field.
   TImage want(224, 209);
-  want.Canvas.CopyRect({50, 140, 177, 183}, f().Pic.Picture, {224, 203, 351, 246});
+  want.Canvas.CopyRect({50, 140, 177, 183}, f().Pic.Picture, kNameBox);
   want.Canvas.Font = f().Pad.Canvas.Font;
   want.Canvas.Font.Color = clWhite;
   want.Canvas.Brush.SetStyle(TBrushStyle::bsClear);
@@ -83,8 +84,8 @@ TEST_F(Lives, QualificationForTheBestPlayers) {
 TEST_F(Lives, LoseLifeCapsuleWithTheLastLifeEndsTheGameWhereTheBallIs) {
   f().Board.Lives = 1;
   f().PaddleX = 100;
-  f().Capsules[1] = {6, 187, 6, true};
-  f().Capsules[2] = {6, 187, 6, true};  // a second one in the same pass
+  f().Capsules[1] = {6, 187, kCapsuleLoseLife, true};
+  f().Capsules[2] = {6, 187, kCapsuleLoseLife, true};  // a second one in the same pass
   Ball(20, 100, dirRight, dirDown);
   f().Timer1Timer();
   EXPECT_EQ(f().Board.Lives, 0) << "no wrap to 255";
@@ -102,8 +103,8 @@ TEST_F(Lives, NameBoxOpenedByACapsuleStillLetsThePassAndTheFrameRun) {
   f().Score = 500;
   f().PaddleX = 100;
   f().NetSeconds = 0;
-  f().Capsules[1] = {6, 187, 6, true};  // the last life
-  f().Capsules[2] = {6, 187, 3, true};  // points, caught after it
+  f().Capsules[1] = {6, 187, kCapsuleLoseLife, true};  // the last life
+  f().Capsules[2] = {6, 187, kCapsulePoints, true};    // caught after it
   Ball(20, 100, dirRight, dirDown);
   const int presents = platform->presents;
   f().Timer1Timer();
@@ -118,13 +119,13 @@ TEST_F(Lives, NameBoxOpenedByACapsuleStillLetsThePassAndTheFrameRun) {
 TEST_F(Lives, ExtraLifeCaughtInTheTickThatEndedTheGameResumesPlay) {
   f().Board.Lives = 1;
   f().PaddleX = 0;
-  f().Capsules[1] = {9, 187, 1, true};  // under a paddle at 170
+  f().Capsules[1] = {9, 187, kCapsuleExtraLife, true};  // under a paddle at 170
   f().PaddleX = 160;
   Ball(60, 198, dirRight, dirDown);
   f().Timer1Timer();
   EXPECT_EQ(f().Board.Lives, 1);
   EXPECT_TRUE(f().Waiting);
-  f().FormKeyDown(32);
+  f().FormKeyDown(vkSpace);
   EXPECT_EQ(f().Notebook1.PageIndex, 0) << "play resumes";
   EXPECT_FALSE(f().Waiting);
 }

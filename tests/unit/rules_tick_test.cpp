@@ -32,7 +32,7 @@ TEST_F(Rules, WallsTurnTheBallWithOneSoundEach) {
     EXPECT_EQ(f().BallY, k.endY);
     EXPECT_EQ(f().BallDirX, k.endDx);
     EXPECT_EQ(f().BallDirY, k.endDy);
-    EXPECT_EQ(Sounds(1), k.sounds);
+    EXPECT_EQ(Sounds(kSoundBounce), k.sounds);
     EXPECT_EQ(f().PrevBallX, k.x);
     EXPECT_EQ(f().PrevBallY, k.y);
   }
@@ -56,7 +56,7 @@ TEST_F(Rules, PaddleTakesTheBallWhenItsMiddleIsOverThePaddle) {
     EXPECT_EQ(f().BallY, k.taken ? 181 : 185);
     EXPECT_EQ(f().BallDirY, k.taken ? dirUp : dirDown);
     EXPECT_EQ(f().BallDirX, dirRight) << "the paddle never changes the horizontal direction";
-    EXPECT_EQ(Sounds(1), k.taken ? 1 : 0);
+    EXPECT_EQ(Sounds(kSoundBounce), k.taken ? 1 : 0);
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(Rules, BrickBounceIsJudgedFromThePreviousPosition) {
     EXPECT_EQ(f().BallDirY, k.endDy);
     EXPECT_EQ(Cell(5, 4), 1);
     EXPECT_EQ(f().Score, 2 * 1 + 6 + 1);
-    EXPECT_EQ(Sounds(3), 1);
+    EXPECT_EQ(Sounds(kSoundBrickHit), 1);
   }
 }
 
@@ -135,7 +135,7 @@ TEST_F(Rules, OnlyTheFirstOverlappedBrickInScanOrderIsHit) {
   f().Timer1Timer();
   EXPECT_EQ(Cell(3, 4), 0);
   EXPECT_EQ(Cell(4, 4), 1);
-  EXPECT_EQ(Sounds(3), 1);
+  EXPECT_EQ(Sounds(kSoundBrickHit), 1);
 
   // One above the other: coming from the left, the moved ball at y 41..49
   // overlaps rows 4 and 5 of column 6; the upper one is hit.
@@ -147,7 +147,7 @@ TEST_F(Rules, OnlyTheFirstOverlappedBrickInScanOrderIsHit) {
   f().Timer1Timer();
   EXPECT_EQ(Cell(6, 4), 2);
   EXPECT_EQ(Cell(6, 5), 3);
-  EXPECT_EQ(Sounds(3), 1);
+  EXPECT_EQ(Sounds(kSoundBrickHit), 1);
 }
 
 // Every code hit from below, on board 5.
@@ -179,7 +179,7 @@ TEST_F(Rules, EachCodeTakesItsEffect) {
     EXPECT_EQ(f().Score, 1000 + bonus);
     EXPECT_EQ(f().Random.Seed, expected.Seed) << "only a boss target draws a number";
     EXPECT_EQ(f().BallDirY, dirDown) << "every code turns the ball";
-    EXPECT_EQ(Sounds(3), 1);
+    EXPECT_EQ(Sounds(kSoundBrickHit), 1);
     EXPECT_FALSE(f().Capsules[1].Active);
   }
 }
@@ -211,10 +211,10 @@ TEST_F(Rules, BonusBrickReleasesItsCapsuleIntoTheLowestFreeSlot) {
   Cell(5, 2) = 25;
   Ball(85, 27, dirRight, dirUp);
   f().Timer1Timer();
-  EXPECT_EQ(Cell(5, 2), 0);
+  EXPECT_EQ(Cell(5, 2), kEmptyCell);
   const TCapsule& cap = f().Capsules[2];
   EXPECT_TRUE(cap.Active);
-  EXPECT_EQ(cap.Kind, 5);
+  EXPECT_EQ(cap.Kind, kCapsuleNet);
   EXPECT_EQ(cap.Column, 5);
   EXPECT_EQ(cap.Y, 16) << "released at 10r - 4; it falls from the next tick";
   EXPECT_EQ(f().Capsules[1].Y, 123);
@@ -231,7 +231,7 @@ TEST_F(Rules, BonusBrickWithAllSlotsFallingBreaksWithoutACapsule) {
   Ball(85, 47, dirRight, dirUp);
   f().Timer1Timer();
   EXPECT_EQ(Cell(5, 4), 0);
-  EXPECT_EQ(Sounds(3), 1);
+  EXPECT_EQ(Sounds(kSoundBrickHit), 1);
   EXPECT_EQ(f().BallDirY, dirDown);
   EXPECT_EQ(f().Score, score);
   for (int i = 1; i <= kCapsuleSlots; ++i) {
@@ -286,13 +286,13 @@ TEST_F(Rules, EachCapsuleKindTakesItsEffect) {
   };
   // Board 4: points are 4 * 4 + 50.
   const Case cases[] = {
-      {1, 2, 4, 2, 0, 10, {}},
-      {2, 2, 3, 3, 0, 10, {}},
-      {2, 3, 3, 3, 0, 10, {}},
-      {3, 2, 3, 2, 66, 10, {}},
+      {kCapsuleExtraLife, 2, 4, 2, 0, 10, {}},
+      {kCapsuleWidePaddle, 2, 3, 3, 0, 10, {}},
+      {kCapsuleWidePaddle, 3, 3, 3, 0, 10, {}},
+      {kCapsulePoints, 2, 3, 2, 66, 10, {}},
       {4, 2, 3, 2, 0, 10, {}},
-      {5, 2, 3, 2, 0, 25, {}},
-      {6, 2, 2, 2, 0, 10, {"sound 5"}},
+      {kCapsuleNet, 2, 3, 2, 0, 25, {}},
+      {kCapsuleLoseLife, 2, 2, 2, 0, 10, {"sound 5"}},
       {20, 2, 3, 2, 0, 10, {}},
   };
   for (const Case& k : cases) {

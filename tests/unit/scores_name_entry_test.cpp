@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
+#include "platform/virtual_keys.h"
+#include "render/glyphs.h"
 #include "scores/score_file.h"
 #include "tests/unit/test_support.h"
 
@@ -46,7 +47,7 @@ class NameEntryTest : public test::FormFixture {
     EXPECT_EQ(DecodeScoreFile(b, d), ScoreFileStatus::Valid);
     return d;
   }
-  static int Width(const std::string& s) { return GameFont::Get().Width(s, true); }
+  static int Width(const std::string& s) { return GameGlyphs().Width(s, true); }
 };
 
 TEST_F(NameEntryTest, InsertionKeepsTheTableInOrderWithNewEqualScoresBelow) {
@@ -163,7 +164,7 @@ TEST_F(NameEntryTest, EveryKeyRedrawsTheBoxWithTheNameAndCursor) {
 
   Bitmap want = f().Pad.Picture;
   TCanvas c(want);
-  c.CopyRect({50, 140, 177, 183}, f().Pic.Picture, {224, 203, 351, 246});
+  c.CopyRect({50, 140, 177, 183}, f().Pic.Picture, kNameBox);
   c.Brush.SetStyle(TBrushStyle::bsClear);
   c.Font.Color = clWhite;
   c.Font.Bold = true;
@@ -189,12 +190,12 @@ TEST_F(NameEntryTest, TypingOutsideNameEntryDoesNothing) {
 TEST_F(NameEntryTest, EnterHeldDownReachesTheTitlePageAndStartsAGame) {
   Open(100);
   Type("Ab");
-  f().FormKeyDown(13);  // the key-down that came with the accepting Enter: ignored
+  f().FormKeyDown(vkReturn);  // the key-down that came with the accepting Enter: ignored
   EXPECT_TRUE(f().NameEntry);
-  f().FormKeyPress('\r');
-  ASSERT_EQ(f().Notebook1.PageIndex, 1);
-  f().FormKeyDown(13);  // its key repeat, now on the title page
-  EXPECT_EQ(f().Notebook1.PageIndex, 0);
+  f().FormKeyPress(chEnter);
+  ASSERT_EQ(f().Notebook1.PageIndex, kTitlePage);
+  f().FormKeyDown(vkReturn);  // its key repeat, now on the title page
+  EXPECT_EQ(f().Notebook1.PageIndex, kGamePage);
 }
 
 TEST_F(NameEntryTest, FailedSaveStillShowsTheTitlePageAndTheNextSaveKeepsTheName) {

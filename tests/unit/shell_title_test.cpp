@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/virtual_keys.h"
 #include "platform/window_title.h"
 #include "tests/unit/test_support.h"
 
@@ -22,19 +23,19 @@ TEST_F(ShellTitle, SaysPausedAndAutoMoveOnlyWhereTheyMeanSomething) {
   EXPECT_EQ(TitleStatus(f()), "") << "auto-move is not shown on the title page";
   f().AutoMove = false;
 
-  Key(13);  // Enter: the ball waits on the paddle
+  Key(vkReturn);  // the ball waits on the paddle
   EXPECT_EQ(TitleStatus(f()), "");
-  Key(19);  // Pause with the ball still held changes nothing
+  Key(vkPause);  // with the ball still held: nothing changes
   EXPECT_EQ(TitleStatus(f()), "");
-  Key(32);  // Space: in play
+  Key(vkSpace);  // in play
   EXPECT_EQ(TitleStatus(f()), "");
-  Key(19);
+  Key(vkPause);
   EXPECT_EQ(TitleStatus(f()), " \u2014 paused");
-  Key(77);  // M
+  Key(vkM);
   EXPECT_EQ(TitleStatus(f()), " \u2014 paused \u2014 auto-move");
-  Key(32);
+  Key(vkSpace);
   EXPECT_EQ(TitleStatus(f()), " \u2014 auto-move");
-  Key(77);
+  Key(vkM);
   EXPECT_EQ(TitleStatus(f()), "");
 
   // A game that is over stands still too, and is no pause.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/form.h"
+#include "platform/virtual_keys.h"
 #include "sound/mpeg_decoder.h"
 #include "sound/out_data.h"
 #include "sound/segments.h"
@@ -43,12 +44,12 @@ class SoundDevice : public ::testing::Test {
   // The decoded samples sound n spans.
   static std::pair<std::size_t, std::size_t> Span(int n) {
     const TWaveClip clip = ParseWaveClip(Chirp());
-    return {SampleAt(clip, 576, kSoundSegments[n - 1].Start),
-            SampleAt(clip, 576, kSoundSegments[n - 1].End)};
+    return {SampleAt(clip, 576, kSoundSegments[n].Start),
+            SampleAt(clip, 576, kSoundSegments[n].End)};
   }
   void Play(int n) {
-    player.StartPos = kSoundSegments[n - 1].Start;
-    player.EndPos = kSoundSegments[n - 1].End;
+    player.StartPos = kSoundSegments[n].Start;
+    player.EndPos = kSoundSegments[n].End;
     player.Play();
   }
   std::vector<std::int16_t> Output() { return ReadSamples(out_file); }
@@ -65,11 +66,11 @@ class SoundDevice : public ::testing::Test {
 
 TEST_F(SoundDevice, BoardStartPlaysItsWholeStretchThenSilence) {
   player.Open();
-  Play(4);
+  Play(kSoundBoardStart);
   Wait(3300 - 336 + 250);
   player.Close();
   const std::vector<std::int16_t> out = Output();
-  const auto [from, to] = Span(4);
+  const auto [from, to] = Span(kSoundBoardStart);
   const auto at = FindStretch(out, Pcm(), from, to);
   ASSERT_TRUE(at.has_value());
   EXPECT_EQ(MatchLength(out, *at, Pcm(), from, to), to - from) << "played in full";
@@ -79,14 +80,14 @@ TEST_F(SoundDevice, BoardStartPlaysItsWholeStretchThenSilence) {
 
 TEST_F(SoundDevice, ASecondPlayCutsTheFirstOffAtOnce) {
   player.Open();
-  Play(4);
+  Play(kSoundBoardStart);
   Wait(300);
-  Play(3);
+  Play(kSoundBrickHit);
   Wait(400);
   player.Close();
   const std::vector<std::int16_t> out = Output();
-  const auto [from4, to4] = Span(4);
-  const auto [from3, to3] = Span(3);
+  const auto [from4, to4] = Span(kSoundBoardStart);
+  const auto [from3, to3] = Span(kSoundBrickHit);
   const auto at4 = FindStretch(out, Pcm(), from4, to4);
   const auto at3 = FindStretch(out, Pcm(), from3, to3);
   ASSERT_TRUE(at4 && at3);
@@ -102,12 +103,12 @@ TEST_F(SoundDevice, ASecondPlayCutsTheFirstOffAtOnce) {
 TEST_F(SoundDevice, GameOverRightAfterLifeLostLeavesOnlyTheGameOver) {
   player.Open();
   Wait(50);  // the device is already running when the life is lost
-  Play(5);
-  Play(6);
+  Play(kSoundLifeLost);
+  Play(kSoundGameOver);
   Wait(8242 - 3900 + 250);
   player.Close();
   const std::vector<std::int16_t> out = Output();
-  const auto [from, to] = Span(6);
+  const auto [from, to] = Span(kSoundGameOver);
   const auto at = FindStretch(out, Pcm(), from, to);
   ASSERT_TRUE(at.has_value());
   EXPECT_TRUE(Silent(out, 0, *at)) << "nothing of sound 5 before sound 6";
@@ -124,16 +125,16 @@ TEST_F(SoundDevice, QuietDeviceSleepsAndTheNextSoundWakesIt) {
   // kept running would write three times that in the 200 ms looked at.
   auto bytes_written = [this] { return std::filesystem::file_size(out_file); };
   player.Open();
-  Play(1);
+  Play(kSoundBounce);
   Wait(300);
   const auto asleep = bytes_written();
   Wait(200);
   EXPECT_LT(bytes_written() - asleep, 4096u) << "silence still written";
-  Play(1);
+  Play(kSoundBounce);
   Wait(300);
   player.Close();
   const std::vector<std::int16_t> out = Output();
-  const auto [from, to] = Span(1);
+  const auto [from, to] = Span(kSoundBounce);
   const auto first = FindStretch(out, Pcm(), from, to);
   ASSERT_TRUE(first.has_value());
   const std::size_t end1 = *first + (to - from);
@@ -157,13 +158,13 @@ TEST_F(SoundDevice, AfterSoundIsSwitchedOffNoFurtherSoundPlays) {
   ASSERT_TRUE(form.SoundOn);
   form.ZZasClick();
   Wait(200);
-  form.FormKeyDown(83);  // S
+  form.FormKeyDown(vkS);
   ASSERT_FALSE(form.SoundOn);
-  for (int n : {1, 3, 5, 6}) form.PlaySound(static_cast<std::uint8_t>(n));
+  for (std::uint8_t n : {kSoundBounce, kSoundBrickHit, kSoundLifeLost, kSoundGameOver}) form.PlaySound(n);
   Wait(3300 - 336);
   form.Close();
   const std::vector<std::int16_t> out = Output();
-  const auto [from, to] = Span(4);
+  const auto [from, to] = Span(kSoundBoardStart);
   const auto at = FindStretch(out, Pcm(), from, to);
   ASSERT_TRUE(at.has_value());
   EXPECT_EQ(MatchLength(out, *at, Pcm(), from, to), to - from) << "the tune plays to its end";

@@ -117,7 +117,7 @@ TEST(SoundStartUp, AFailureIsReportedOnceAndTheGameRunsOnSilent) {
 
     form.SoundOn = true;
     form.ZZasClick();
-    for (int n = 1; n <= 6; ++n) form.PlaySound(static_cast<std::uint8_t>(n));
+    for (int n = 1; n <= kSoundCount; ++n) form.PlaySound(static_cast<std::uint8_t>(n));
     EXPECT_EQ(platform.lines.back(), "sound 6") << "each sound is still asked for";
     form.Close();
     EXPECT_EQ(Messages(platform.lines).size(), 1u) << "no message per sound, none at close";
@@ -154,20 +154,38 @@ TEST_F(SoundInTheGame, PlaySoundPlaysItsSegmentOnlyWhileSoundIsOn) {
   form->MMP.Open();
   const TWaveClip clip = ParseWaveClip(chirp);
   form->SoundOn = true;
-  for (int n = 1; n <= 6; ++n) {
+  for (int n = 1; n <= kSoundCount; ++n) {
     SCOPED_TRACE(n);
     form->PlaySound(static_cast<std::uint8_t>(n));
     EXPECT_EQ(platform->rec.calls.back(), "play");
-    EXPECT_EQ(platform->rec.count, SampleAt(clip, 576, kSoundSegments[n - 1].End) -
-                                       SampleAt(clip, 576, kSoundSegments[n - 1].Start));
+    EXPECT_EQ(platform->rec.count, SampleAt(clip, 576, kSoundSegments[n].End) -
+                                       SampleAt(clip, 576, kSoundSegments[n].Start));
     EXPECT_EQ(platform->lines.back(), "sound " + std::to_string(n));
   }
   const std::size_t calls = platform->rec.calls.size(), lines = platform->lines.size();
   form->SoundOn = false;
-  form->PlaySound(1);
-  form->PlaySound(6);
+  form->PlaySound(kSoundBounce);
+  form->PlaySound(kSoundGameOver);
   EXPECT_EQ(platform->rec.calls.size(), calls) << "a playing sound is left to end by itself";
   EXPECT_EQ(platform->lines.size(), lines);
+}
+
+// Each sound's stretch of the clip, in the player's milliseconds: the one
+// with no role overlaps the bounce, the brick hit to the game over follow
+// one another and the game over ends with the clip.
+TEST(SoundSegments, EachSoundHasItsStretchOfTheClip) {
+  struct Case {
+    std::uint8_t sound;
+    int start, end;
+  };
+  const Case cases[] = {
+      {kSoundBounce, 0, 80},         {kSoundNoRole, 20, 140},       {kSoundBrickHit, 200, 336},
+      {kSoundBoardStart, 336, 3300}, {kSoundLifeLost, 3300, 3900},  {kSoundGameOver, 3900, 8242},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kSoundSegments[c.sound].Start, c.start) << "sound " << int(c.sound);
+    EXPECT_EQ(kSoundSegments[c.sound].End, c.end) << "sound " << int(c.sound);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/errors.h"
+#include "platform/posix_files.h"
 #include "sound/media_player.h"
 #include "sound/mpeg_decoder.h"
 #include "sound/out_data.h"
@@ -136,6 +137,8 @@ TEST_F(SoundPlayer, CloseStopsAndReleasesTheDeviceOnce) {
 
 // ---- the temporary file --------------------------------------------------
 
+PosixFiles files;
+
 TEST(SoundWriteFile, WritesTheClipPrivatelyAndEmptiesAnOldFile) {
   TempDir dir;
   const std::string name = dir / "z$snd_tmp.wav";
@@ -151,7 +154,7 @@ TEST(SoundWriteFile, WritesTheClipPrivatelyAndEmptiesAnOldFile) {
       ::chmod(name.c_str(), 0644);
     }
     const mode_t old = ::umask(0);  // the mode must not lean on the umask
-    WriteSoundFile(name);
+    WriteSoundFile(files, name);
     ::umask(old);
     const std::vector<unsigned char> bytes = ReadBytes(name);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), clip.begin(), clip.end()));
@@ -168,7 +171,7 @@ TEST(SoundWriteFile, DoesNotFollowAPlantedLink) {
   WriteBytes(target, std::vector<unsigned char>{'k', 'e', 'e', 'p'});
   ASSERT_EQ(::symlink(target.c_str(), name.c_str()), 0);
   try {
-    WriteSoundFile(name);
+    WriteSoundFile(files, name);
     FAIL() << "wrote through the link";
   } catch (const EInOutError& e) {
     EXPECT_EQ(std::string(e.what()),
@@ -182,7 +185,7 @@ TEST(SoundWriteFile, FailureCarriesTheSystemText) {
   WriteBytes(dir / "Temp", std::vector<unsigned char>{1});  // a file where the folder belongs
   const std::string name = dir / "Temp/z$snd_tmp.wav";
   try {
-    WriteSoundFile(name);
+    WriteSoundFile(files, name);
     FAIL() << "wrote";
   } catch (const EInOutError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create " + name + ": Not a directory");
@@ -192,7 +195,7 @@ TEST(SoundWriteFile, FailureCarriesTheSystemText) {
 TEST(SoundWriteFile, AFullDeviceIsAWriteError) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   try {
-    WriteSoundFile("/dev/full");
+    WriteSoundFile(files, "/dev/full");
     FAIL() << "wrote";
   } catch (const EInOutError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot write /dev/full: " + SystemErrorText(ENOSPC));

@@ -13,14 +13,20 @@ src=$2
 start_display 1280x1024
 
 # ------------------------------------------------------- no font at all
-mkdir -p "$work/nofont"
+# The letters come from the game's own glyph table: with fontconfig given an
+# empty configuration the game starts all the same, and its title page is
+# compared with the one of the first start below.
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work/nofont.conf"
-XDG_DATA_HOME=$work/nofont FONTCONFIG_FILE=$work/nofont.conf SDL_DISKAUDIOFILE=$work/nofont.raw \
-  timeout 20 "$game" 2>"$work/nofont.err"
-status=$?
-check "without a font the game exits 1 (was $status)" [ "$status" -eq 1 ]
-check "without a font it says what to install" grep -q '^qeb-tolvan: .*font.*install' "$work/nofont.err"
-check "without a font no file is written" [ -z "$(find "$work/nofont" -mindepth 1)" ]
+export FONTCONFIG_FILE=$work/nofont.conf XDG_DATA_HOME=$work/nofont
+start_game "$work/nofont.raw"
+title_drawn() { [ "$(count_colour "$1" 50 60 110 73 FF0000)" -gt 0 ]; }
+settle nofont 5 title_drawn nofont
+check "without any font the title page is drawn" title_drawn nofont
+crop nofont 0 0 224 259 nofont-client
+stop_game TERM
+check "without any font SIGTERM ends the game with status 0 (was $stop_status)" [ "$stop_status" -eq 0 ]
+unset FONTCONFIG_FILE
+export XDG_DATA_HOME=$work/data
 
 # ------------------------------------------------- a damaged score file
 # "File Error!", and the program ends through its shutdown without ever
@@ -54,8 +60,10 @@ check "the temporary sound file is gone after that shutdown too" test ! -e "$wor
 
 # ------------------------------------------------ first start: no files yet
 start_game "$work/audio1.raw"
-title_drawn() { [ "$(count_colour "$1" 50 60 110 73 FF0000)" -gt 0 ]; }
 settle title 5 title_drawn title
+crop title 0 0 224 259 title-client
+check "title page the same as without any font" \
+  [ "$(differing_pixels "$work/nofont-client.png" "$work/title-client.png")" = 0 ]
 
 whole_multiple() { [ "$scale" -ge 1 ] && [ "$win_w" -eq $((224 * scale)) ] && [ "$win_h" -eq $((259 * scale)) ]; }
 check "window is a whole multiple of 224 x 259 (${win_w} x ${win_h}, scale $scale)" whole_multiple

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "tools/gen_atlas/gfx.h"
-#include "tools/gen_atlas/layout.h"
 #include "tools/gen_atlas/palette.h"
+#include "tools/gen_atlas/picture_areas.h"
+#include "tools/gen_atlas/pieces.h"
 
 namespace gen {
 
@@ -72,35 +73,6 @@ Mask SignMask(char32_t cp, int w, int h) {
   return m;
 }
 
-// ---------------------------------------------------------------- paddles
-
-const std::vector<std::string> kLetterQ = {".XX.", "X..X", "X..X", "X.X.", ".X.X"};
-const std::vector<std::string> kLetterE = {"XXX", "X..", "XX.", "X..", "XXX"};
-const std::vector<std::string> kLetterB = {"XX.", "X.X", "XX.", "X.X", "XX."};
-
-void DrawPaddle(Bitmap& b, TRect r) {
-  b.FillRect(r, kBlack);
-  const double x1 = r.Left, x2 = r.Right, y1 = r.Top, y2 = r.Bottom;
-  auto sdf = [=](double x, double y) { return SdRoundRect(x, y, x1, y1, x2, y2, 5.5); };
-  const std::vector<TColor> metal = {Rgb(250, 251, 252), Rgb(214, 218, 224), Rgb(170, 176, 186),
-                                     Rgb(136, 142, 152), Rgb(104, 110, 120), Rgb(70, 74, 84)};
-  FillSdf(b, r, sdf, [&](double, double y) { return Ramp(metal, (y - y1) / (y2 - y1)); });
-  StrokeSdf(b, r, sdf, 1.0, Rgb(46, 50, 60));
-  // The flag near the left end: white over blue over red.
-  const int fw = r.Width() < 35 ? 6 : 7;
-  const int fx = r.Left + 6;
-  b.FillRect({fx, r.Top + 2, fx + fw, r.Top + 4}, Rgb(255, 255, 255));
-  b.FillRect({fx, r.Top + 4, fx + fw, r.Top + 6}, Rgb(20, 60, 200));
-  b.FillRect({fx, r.Top + 6, fx + fw, r.Top + 8}, Rgb(220, 30, 30));
-  b.FillRect({fx - 1, r.Top + 2, fx, r.Top + 9}, Rgb(60, 64, 72));  // the flag's staff
-  // The lettering near the right end.
-  const int lx = r.Right - 6 - 12;
-  const TColor ink = Rgb(16, 30, 120);
-  Pixels(b, lx, r.Top + 3, kLetterQ, ink);
-  Pixels(b, lx + 5, r.Top + 3, kLetterE, ink);
-  Pixels(b, lx + 9, r.Top + 3, kLetterB, ink);
-}
-
 // ---------------------------------------------------------------- capsules
 
 struct CapsuleLook {
@@ -109,7 +81,7 @@ struct CapsuleLook {
   std::vector<std::string> picture;
 };
 
-const std::array<CapsuleLook, 7> kCapsules = {{
+const std::array<CapsuleLook, kCapsuleKinds + 1> kCapsules = {{
     {},
     {Rgb(30, 150, 50), Rgb(235, 20, 40), {".XX.XX.", "XXXXXXX", "XXXXXXX", ".XXXXX.", "..XXX..", "...X..."}},
     {Rgb(130, 16, 24), Rgb(60, 240, 255), {"..XXX..", "..XXX..", "XXXXXXX", "XXXXXXX", "..XXX..", "..XXX.."}},
@@ -126,7 +98,7 @@ const std::array<CapsuleLook, 7> kCapsules = {{
 }};
 
 void DrawCapsule(Bitmap& b, int kind) {
-  const TRect r = Capsule(kind);
+  const TRect r = CapsuleSprites(kind);
   const CapsuleLook& look = kCapsules[kind];
   b.FillRect(r, kBlack);
   const double x1 = r.Left, y1 = r.Top, x2 = r.Right, y2 = r.Bottom;
@@ -147,7 +119,7 @@ void DrawCapsule(Bitmap& b, int kind) {
 // ---------------------------------------------------------------- bricks
 
 void DrawSteelBrick(Bitmap& b) {
-  const TRect r = kSteelBrick;
+  const TRect r = kSteelBrickArea;
   b.FillRect(r, kBlack);
   const TRect face{r.Left, r.Top, r.Right, r.Top + 9};
   for (int y = face.Top; y < face.Bottom; ++y) {
@@ -165,7 +137,7 @@ void DrawSteelBrick(Bitmap& b) {
 }
 
 void DrawBonusBrick(Bitmap& b) {
-  const TRect r = kBonusBrick;
+  const TRect r = kBonusBrickArea;
   b.FillRect(r, kBlack);
   const TRect face{r.Left, r.Top, r.Right, r.Top + 9};
   for (int y = face.Top; y < face.Bottom; ++y)
@@ -181,7 +153,7 @@ void DrawBonusBrick(Bitmap& b) {
 }
 
 void DrawFlashBrick(Bitmap& b) {
-  const TRect r = kFlashBrick;
+  const TRect r = kFlashBrickSprite;
   b.FillRect(r, kBlack);
   // The picture covers the gap row under its cell as well, in black.
   const TRect face{r.Left, r.Top, r.Right, r.Top + 9};
@@ -261,7 +233,7 @@ void Flange(Bitmap& b, TRect cell, int y) {
 }
 
 void DrawBossWall(Bitmap& b, int code) {
-  const TRect cell = BossWall(code);
+  const TRect cell = BossWallSprites(code);
   b.FillRect(cell, kBlack);
   const int k = (code - 51) % 5;  // place along a bar, 0 the left end
   if (code <= 60) {
@@ -297,7 +269,7 @@ void DrawBossWall(Bitmap& b, int code) {
 // A lamp in the wall with its bracket on the right (code 70/72) or on the
 // left (71/73, the mirror image).
 void DrawBossTarget(Bitmap& b, int code) {
-  const TRect cell = BossTarget(code);
+  const TRect cell = BossTargetSprites(code);
   b.FillRect(cell, kBlack);
   const bool lit = code <= 71;
   // Stubs of the wall pipe above and below.
@@ -322,23 +294,6 @@ void DrawBossTarget(Bitmap& b, int code) {
   });
   StrokeSdf(b, cell, sdf, 1.0, Rgb(70, 74, 82));
   if (code == 71 || code == 73) MirrorX(b, cell);
-}
-
-// ---------------------------------------------------------------- emblems
-
-void DrawEmblem(Bitmap& b, int level) {
-  const TRect r = Emblem(level);
-  b.FillRect({r.Left - 5, r.Top, r.Right + 5, r.Bottom}, kBlack);
-  const double cx = r.Left + 25, cy = r.Top + 23.5;
-  // A thin ring round the sign, like a medallion.
-  StrokeSdf(b, r, [=](double x, double y) { return SdCircle(x, y, cx, cy, 23.0); }, 1.2, Rgb(58, 60, 66));
-  const Mask m = SignMask(kSign[level], 34, 32);
-  const int mx = r.Left + (50 - m.width) / 2, my = r.Top + (47 - m.height) / 2;
-  // A dark rim, then the sign lit from above.
-  DrawMask(b, Dilate(m, 1), mx - 1, my - 1, Rgb(30, 31, 34), r);
-  DrawMask(b, m, mx, my, [=](double, double y) {
-    return Ramp({Rgb(196, 198, 204), Rgb(150, 152, 158), Rgb(104, 106, 112)}, (y - my) / m.height);
-  }, r);
 }
 
 // ---------------------------------------------------------------- panel
@@ -389,8 +344,8 @@ Bitmap DrawPanel() {
   p.FillRect({2, 31, 223, 49}, kPanelDeep);
   for (int y = 31; y < 49; ++y)
     for (int x = 2; x < 223; ++x) p.SetPixel(x, y, Shade(kPanelDeep, 0.9 + Noise(x, y, 5) * 0.25));
-  for (int level = 1; level <= 12; ++level) {
-    const TRect m = kMarker[level];
+  for (int level = 1; level <= kZodiacBoards; ++level) {
+    const TRect m = kLevelMarkers[level];
     const TRect slot{m.Left, m.Top - 61 + 35, m.Right, m.Bottom - 61 + 35};
     Slot(p, slot, kDimFrame, kDimInside);
     SignInSlot(p, slot, kSign[level], kDimInk);
@@ -402,7 +357,7 @@ Bitmap DrawPanel() {
 }
 
 void DrawLevelMarker(Bitmap& b, int level) {
-  const TRect r = kMarker[level];
+  const TRect r = kLevelMarkers[level];
   Slot(b, r, kLitFrame, kLitInside);
   b.FillRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Top + 2}, Shade(kLitInside, 1.25));
   SignInSlot(b, r, kSign[level], kLitInk);
@@ -420,11 +375,12 @@ void DrawLivesBar(Bitmap& b) {
   b.FillRect(kLivesFrame, kCyan);
   b.FillRect({kLivesFrame.Left + 1, kLivesFrame.Top + 1, kLivesFrame.Right - 1, kLivesFrame.Bottom - 1}, kPanelDeep);
   const std::vector<TColor> hues = {Rgb(230, 20, 20), Rgb(255, 120, 0), Rgb(255, 220, 0), Rgb(40, 220, 40)};
-  for (int i = 0; i < 11; ++i) {
+  const TRect bar = LivesBar(kLivesBarMarks);
+  for (int i = 0; i < kLivesBarMarks; ++i) {
     const TColor c = Ramp(hues, i / 10.0);
-    const int x = kLivesBar.Left + 5 * i;
-    for (int y = kLivesBar.Top; y < kLivesBar.Bottom; ++y) {
-      const double v = 1.15 - 0.35 * (y - kLivesBar.Top) / 19.0;
+    const int x = bar.Left + 5 * i;
+    for (int y = bar.Top; y < bar.Bottom; ++y) {
+      const double v = 1.15 - 0.35 * (y - bar.Top) / 19.0;
       b.SetPixel(x, y, Shade(c, v * 0.8));
       b.SetPixel(x + 1, y, Shade(c, v + 0.15));
       b.SetPixel(x + 2, y, Shade(c, v));
@@ -434,7 +390,7 @@ void DrawLivesBar(Bitmap& b) {
 }
 
 void DrawSoundOn(Bitmap& b) {
-  const TRect r = kSoundOn;
+  const TRect r = kSoundOnIcon;
   const TColor yellow = Rgb(255, 220, 30), dark = Rgb(120, 80, 0);
   // The speaker: a box and its cone, facing right.
   auto body = [=](double x, double y) {
@@ -558,64 +514,8 @@ void DrawMakerLogo(Bitmap& b, TRect r) {
   DrawMask(b, m, bar.Left + (bar.Width() - m.width) / 2, bar.Top + (bar.Height() - m.height + 1) / 2, kBlack, r);
 }
 
-// Widens lettering by k, for a looser hand.
-Mask Stretch(const Mask& m, double k) {
-  Mask out;
-  out.width = static_cast<int>(std::ceil(m.width * k));
-  out.height = m.height;
-  out.a.assign(static_cast<std::size_t>(out.width) * out.height, 0.0);
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      const double sx = (x + 0.5) / k - 0.5;
-      const int i = static_cast<int>(std::floor(sx));
-      const double f = sx - i;
-      out.a[static_cast<std::size_t>(y) * out.width + x] = m.At(i, y) * (1 - f) + m.At(i + 1, y) * f;
-    }
-  return out;
-}
-
-// Lettering given a hand's unsteadiness: the baseline waves along the line.
-Mask Wave(const Mask& m, double amplitude, double period) {
-  Mask out;
-  const int pad = static_cast<int>(std::ceil(amplitude)) + 1;
-  out.width = m.width;
-  out.height = m.height + 2 * pad;
-  out.a.assign(static_cast<std::size_t>(out.width) * out.height, 0.0);
-  for (int x = 0; x < m.width; ++x) {
-    const double dy = pad + amplitude * std::sin(x / period);
-    const int s = static_cast<int>(std::floor(dy));
-    const double f = dy - s;
-    for (int y = 0; y < out.height; ++y)
-      out.a[static_cast<std::size_t>(y) * out.width + x] = m.At(x, y - s) * (1 - f) + m.At(x, y - s - 1) * f;
-  }
-  return out;
-}
-
-void DrawSignature(Bitmap& b) {
-  const TRect r = kSignature;
-  b.FillRect(r, kBlack);
-  static const std::string face = FindFont("DejaVu Sans:extralight");
-  Mask m = Wave(Shear(Stretch(FitText(face, "Q. Tolvan", 110, 20), 1.3), 0.42), 1.4, 8.0);
-  // A pen's line is even and bright: firm up the thin face's soft edges.
-  for (double& a : m.a) a = std::min(1.0, a * 2.2);
-  const int mx = r.Left + 10, my = r.Top + 1;
-  DrawMask(b, m, mx, my, Rgb(255, 255, 255), r);
-  // The flourish: one stroke under the name that swells and tapers like
-  // ink and ends in an upward flick past the last letter.
-  const double x0 = r.Left + 8, x1 = mx + m.width + 6;
-  for (int i = 0; i <= 900; ++i) {
-    const double t = i / 900.0;
-    const double x = x0 + t * (x1 - x0);
-    const double y = r.Top + 22.5 - 1.5 * std::sin(t * 3.14159) - 7.0 * std::pow(std::max(0.0, t - 0.85) / 0.15, 2.0);
-    const double w = 0.25 + 0.75 * std::sin(std::pow(t, 0.8) * 3.14159);
-    const TRect clip{std::max(int(x) - 2, r.Left), std::max(int(y) - 2, r.Top), std::min(int(x) + 3, r.Right),
-                     std::min(int(y) + 3, r.Bottom)};
-    FillSdf(b, clip, [=](double px, double py) { return SdCircle(px, py, x, y, w); }, Rgb(255, 255, 255));
-  }
-}
-
 void DrawGameOver(Bitmap& b) {
-  const TRect r = kGameOver;
+  const TRect r = kGameOverPicture;
   b.FillRect(r, kBlack);
   const double x1 = r.Left, y1 = r.Top, x2 = r.Right, y2 = r.Bottom;
   auto sdf = [=](double x, double y) { return SdRoundRect(x, y, x1, y1, x2, y2, 6.0); };
@@ -660,33 +560,39 @@ void DrawNameBox(Bitmap& b) {
 
 Bitmap DrawAtlas() {
   Bitmap b(kAtlasWidth, kAtlasHeight, kBlack);
-  for (int size = 1; size <= 3; ++size) DrawPaddle(b, kPaddle[size]);
-  for (int kind = 1; kind <= 6; ++kind) DrawCapsule(b, kind);
+  for (int size = 1; size <= 3; ++size) DrawPaddle(b, kPaddleSprites[size]);
+  for (int kind = 1; kind <= kCapsuleKinds; ++kind) DrawCapsule(b, kind);
   DrawSteelBrick(b);
   DrawBonusBrick(b);
   DrawFlashBrick(b);
-  for (int level = 1; level <= 12; ++level) DrawEmblem(b, level);
+  for (int level = 1; level <= kZodiacBoards; ++level) {
+    // Each emblem stands on black with 5 columns of black either side, so
+    // the emblem repair shows it on black.
+    const TRect r = Emblem(level);
+    b.FillRect(EmblemRepair(r.Left, r.Top), kBlack);
+    DrawEmblem(b, r, static_cast<Sign>(kSign[level] - 0x2648));
+  }
 
   // The panel background is drawn once; every patch the panel puts back is
   // then the very same pixels, so patching never leaves a seam.
   const Bitmap panel = DrawPanel();
-  Copy(b, kPanel.Left, kPanel.Top, panel, {0, 0, 224, 51});
-  for (int level = 1; level <= 12; ++level) DrawLevelMarker(b, level);
+  Copy(b, kPanelBackground.Left, kPanelBackground.Top, panel, {0, 0, 224, 51});
+  for (int level = 1; level <= kZodiacBoards; ++level) DrawLevelMarker(b, level);
   DrawBossMarker(b);
   DrawLivesBar(b);
-  Copy(b, kSoundOff.Left, kSoundOff.Top, b, kSoundPlace);
-  Copy(b, kSoundOn.Left, kSoundOn.Top, b, kSoundPlace);
+  Copy(b, kSoundOffIcon.Left, kSoundOffIcon.Top, b, kSoundPlace);
+  Copy(b, kSoundOnIcon.Left, kSoundOnIcon.Top, b, kSoundPlace);
   DrawSoundOn(b);
 
   DrawTitleLogo(b);
   DrawTitleFooter(b);
   // The footer's last row is never shown: the boss walls below start there,
   // so they are drawn after it.
-  for (int code = 51; code <= 68; ++code) DrawBossWall(b, code);
-  for (int code = 70; code <= 73; ++code) DrawBossTarget(b, code);
+  for (int code = kBossWallPieces.First; code <= kBossWallPieces.Last; ++code) DrawBossWall(b, code);
+  for (int code = kBossTargets.First; code <= kHitTargets.Last; ++code) DrawBossTarget(b, code);
   DrawMakerLogo(b, kMakerLogoSmall);
   DrawMakerLogo(b, kMakerLogo);
-  DrawSignature(b);
+  DrawSignature(b, kSignaturePicture);
   DrawGameOver(b);
   DrawNameBox(b);
   return b;

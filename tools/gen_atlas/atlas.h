@@ -5,7 +5,8 @@
 
 namespace gen {
 
-// The sprite atlas, 370 x 360: every picture at its rectangle of layout.h.
+// The sprite atlas, 370 x 360: every picture at its rectangle of
+// render/atlas_layout.h.
 qeb::Bitmap DrawAtlas();
 
 // The 21 frames of the boss, 35 x 35 each, stacked from the top, as

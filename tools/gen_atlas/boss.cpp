@@ -6,8 +6,8 @@
 
 #include "tools/gen_atlas/atlas.h"
 #include "tools/gen_atlas/gfx.h"
-#include "tools/gen_atlas/layout.h"
 #include "tools/gen_atlas/palette.h"
+#include "tools/gen_atlas/picture_areas.h"
 #include "tools/gen_atlas/quantize.h"
 
 namespace gen {
@@ -79,12 +79,12 @@ TColor BallColour(Vec n, double theta) {
 
 IndexedImage DrawBossStrip() {
   constexpr int ss = 4;
-  Bitmap rgb(kBossSize, kBossSize * kBossFrames, kBlack);
-  const double c = kBossSize / 2.0, radius = 15.6;
-  for (int f = 0; f < kBossFrames; ++f) {
-    const double theta = 2 * kPi * f / kBossFrames;
-    for (int y = 0; y < kBossSize; ++y)
-      for (int x = 0; x < kBossSize; ++x) {
+  Bitmap rgb(kBossFrameSize, kBossFrameSize * kBossFrameCount, kBlack);
+  const double c = kBossFrameSize / 2.0, radius = 15.6;
+  for (int f = 0; f < kBossFrameCount; ++f) {
+    const double theta = 2 * kPi * f / kBossFrameCount;
+    for (int y = 0; y < kBossFrameSize; ++y)
+      for (int x = 0; x < kBossFrameSize; ++x) {
         double r = 0, g = 0, b = 0;
         for (int j = 0; j < ss; ++j)
           for (int i = 0; i < ss; ++i) {
@@ -98,7 +98,7 @@ IndexedImage DrawBossStrip() {
             b += B(col);
           }
         const double n = ss * ss;
-        rgb.SetPixel(x, y + f * kBossSize, Rgb(int(std::lround(r / n)), int(std::lround(g / n)),
+        rgb.SetPixel(x, y + f * kBossFrameSize, Rgb(int(std::lround(r / n)), int(std::lround(g / n)),
                                                int(std::lround(b / n))));
       }
   }

@@ -1,6 +1,6 @@
 #include "tools/gen_atlas/gfx.h"
 
-#include "platform/font.h"
+#include "tools/fontlookup/fontlookup.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,10 +1,11 @@
 // The contact sheet: the atlas and the boss frames blown up four times, each
 // entry framed and named, to judge the pictures by eye.
 #include <string>
+#include <vector>
 
 #include "tools/gen_atlas/atlas.h"
 #include "tools/gen_atlas/gfx.h"
-#include "tools/gen_atlas/layout.h"
+#include "tools/gen_atlas/picture_areas.h"
 #include "tools/gen_atlas/quantize.h"
 
 namespace gen {
@@ -12,6 +13,54 @@ namespace gen {
 namespace {
 
 constexpr int kScale = 4;
+
+struct Entry {
+  std::string label;
+  TRect rect;
+  int layer;  // 0: a picture of its own; 1: a stretch of the panel
+};
+
+// Built by appending: GCC 12 misreads "x" + std::to_string(n) at -O2 and
+// warns of an overlapping copy.
+std::string Numbered(const char* prefix, int n, const char* suffix = "") {
+  std::string s = prefix;
+  s.append(std::to_string(n));
+  s.append(suffix);
+  return s;
+}
+
+// Every named rectangle, framed on the sheet in this order.
+std::vector<Entry> Entries() {
+  static const char* const kSignNames[kZodiacBoards + 1] = {
+      "", "Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo",
+      "Pisces", "Capricorn", "Sagittarius", "Scorpio", "Libra", "Aquarius"};
+  std::vector<Entry> e = {
+      {"PanelBackground", kPanelBackground, 0}, {"MarkerStrip", kMarkerStrip, 1},
+      {"LivesBox", kLivesBoxBackground, 1},     {"ScoreBox", kScoreBoxBackground, 1},
+      {"NetBox", kNetBoxBackground, 1},         {"sound", kSoundPlace, 1},
+  };
+  for (int size : {2, 1, 3}) e.push_back({Numbered("paddle ", size), kPaddleSprites[size], 0});
+  for (int k = 1; k <= kCapsuleKinds; ++k) e.push_back({Numbered("c", k), CapsuleSprites(k), 0});
+  e.insert(e.end(), {{"steel", kSteelBrickArea, 0}, {"bonus", kBonusBrickArea, 0}, {"flash", kFlashBrickSprite, 0}});
+  for (int c = kBossWallPieces.First; c <= kBossWallPieces.Last; ++c)
+    e.push_back({std::to_string(c), BossWallSprites(c), 0});
+  for (int c = kBossTargets.First; c <= kHitTargets.Last; ++c) e.push_back({std::to_string(c), BossTargetSprites(c), 0});
+  for (int l = 1; l <= kZodiacBoards; ++l)
+    e.push_back({Numbered("L", l, (std::string(" ") + kSignNames[l]).c_str()), Emblem(l), 0});
+  for (int l = 1; l <= kZodiacBoards; ++l) e.push_back({std::to_string(l), kLevelMarkers[l], 0});
+  e.insert(e.end(), {{"BossMarker", kBossMarker, 0},
+                     {"LivesBar", LivesBar(kLivesBarMarks), 0},
+                     {"SoundOn", kSoundOnIcon, 0},
+                     {"SoundOff", kSoundOffIcon, 0},
+                     {"TitleLogo", kTitleLogo, 0},
+                     {"TitleFooter", kTitleFooter, 0},
+                     {"MakerLogoSmall", kMakerLogoSmall, 0},
+                     {"MakerLogo", kMakerLogo, 0},
+                     {"SignaturePicture", kSignaturePicture, 0},
+                     {"GameOverPicture", kGameOverPicture, 0},
+                     {"NameBox", kNameBox, 0}});
+  return e;
+}
 
 void Blow(Bitmap& sheet, int ox, int oy, const Bitmap& src) {
   for (int y = 0; y < src.Height(); ++y)
@@ -44,7 +93,7 @@ void Label(Bitmap& sheet, int x, int y, const std::string& text, TColor c) {
 Bitmap DrawContactSheet(const Bitmap& atlas, const IndexedImage& boss) {
   const int margin = 24;
   const int boss_x = margin * 2 + kAtlasWidth * kScale;
-  const int pitch = kBossSize * kScale + 20;
+  const int pitch = kBossFrameSize * kScale + 20;
   Bitmap sheet(boss_x + 3 * pitch + margin, margin * 2 + kAtlasHeight * kScale, Rgb(48, 48, 52));
   Label(sheet, margin, 4, "sprite atlas 370 x 360, 4x (cyan dashed: stretches of PanelBackground)", Rgb(255, 255, 255));
   Blow(sheet, margin, margin, atlas);
@@ -61,13 +110,13 @@ Bitmap DrawContactSheet(const Bitmap& atlas, const IndexedImage& boss) {
   }
   Label(sheet, boss_x, 4, "boss strip, frames 0..20, 4x", Rgb(255, 255, 255));
   const Bitmap frames = Expand(boss);
-  for (int f = 0; f < kBossFrames; ++f) {
-    Bitmap one(kBossSize, kBossSize);
-    Copy(one, 0, 0, frames, {0, f * kBossSize, kBossSize, (f + 1) * kBossSize});
+  for (int f = 0; f < kBossFrameCount; ++f) {
+    Bitmap one(kBossFrameSize, kBossFrameSize);
+    Copy(one, 0, 0, frames, {0, f * kBossFrameSize, kBossFrameSize, (f + 1) * kBossFrameSize});
     const int x = boss_x + (f % 3) * pitch, y = margin + (f / 3) * (pitch + 4);
     Blow(sheet, x, y, one);
-    Frame(sheet, {x - 1, y - 1, x + kBossSize * kScale + 1, y + kBossSize * kScale + 1}, Rgb(255, 0, 255), false);
-    Label(sheet, x, y + kBossSize * kScale + 2, std::to_string(f), Rgb(255, 160, 255));
+    Frame(sheet, {x - 1, y - 1, x + kBossFrameSize * kScale + 1, y + kBossFrameSize * kScale + 1}, Rgb(255, 0, 255), false);
+    Label(sheet, x, y + kBossFrameSize * kScale + 2, std::to_string(f), Rgb(255, 160, 255));
   }
   return sheet;
 }

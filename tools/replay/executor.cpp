@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "app/form.h"
-#include "platform/font.h"
+#include "render/cp1252.h"
 #include "render/png.h"
 #include "render/window.h"
 

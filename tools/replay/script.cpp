@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/font.h"
+#include "render/cp1252.h"
 
 namespace qeb::replay {
 namespace {

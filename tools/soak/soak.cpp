@@ -3,7 +3,8 @@
 // board and paddle keys, names typed, ticks and seconds), from a fixed seed
 // so any failure can be run again. After every tick the ball and the paddle
 // must be inside the playfield; at the end the heap must be where it was
-// after warming up; no message box may appear (the run's files are fresh).
+// after warming up; no message box may appear (the run's files are fresh); a
+// tick that Timer1WouldIdle() calls idle must change nothing.
 //
 //   qeb-tolvan-soak [--ticks N] [--seconds S] [--seed S] [--script-out FILE]
 //
@@ -161,10 +162,25 @@ class Soak {
     state_sink_.str("");
   }
 
+  // What a tick could change that anyone could see: the window's loop
+  // skips the ticks that Timer1WouldIdle() says would change none of it.
+  std::string Seen() const {
+    const TForm1& f = *form_;
+    std::string seen = qeb::replay::StateJson(f) + ' ' + std::to_string(lines_) + ' ' + std::to_string(platform_.presents);
+    for (const qeb::TImage* image : {&f.Pad, &f.Ind, &f.Zzas}) {
+      const auto& pixels = image->Picture.Pixels();
+      seen.append(reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof pixels[0]);
+    }
+    return seen;
+  }
+
   void Ticks(int n) {
     // Timer2 fires once for every 33 or so of Timer1's 30 ms ticks.
     for (int i = 0; i < n && ok_ && ticks_ < options_.ticks; ++i) {
+      const bool idle = form_->Timer1WouldIdle();
+      const std::string before = idle ? Seen() : std::string();
       Line("tick");
+      if (idle && Seen() != before) Fail("a tick changed the game where Timer1WouldIdle() said it would not");
       if (++sinceSecond_ >= 33) {
         sinceSecond_ = 0;
         Line("second");
@@ -297,6 +313,7 @@ class Soak {
   }
 
   void OnLine(const std::string& line) {
+    ++lines_;
     if (line.rfind("sound ", 0) == 0) {
       ++sounds_;
       if (line == "sound 4") ++boardStarts_;
@@ -324,6 +341,7 @@ class Soak {
   bool ok_ = true;
   int lineNo_ = 0;
   int sinceSecond_ = 0;
+  std::uint64_t lines_ = 0;  // the platform's lines so far
   int maxLevel_ = 0;
   std::uint64_t ticks_ = 0, seconds_ = 0, commands_ = 0, games_ = 0, boardStarts_ = 0, names_ = 0, sounds_ = 0;
   std::uint64_t warmAt_ = 0;

@@ -13,7 +13,7 @@
 //
 // Not part of the build. From the top of the tree, after building build/:
 //   c++ -std=c++20 -O2 -I. tests/replay/golden/make_whole_game.cpp build/libqeb_core.a
-//       build/libqeb_assets.a $(pkg-config --libs SDL2_ttf sdl2 fontconfig libmpg123 libpng)
+//       build/libqeb_assets.a $(pkg-config --libs libmpg123 libpng)
 //       -o /tmp/make_whole_game
 //   /tmp/make_whole_game > tests/replay/golden/whole_game.replay
 //   build/qeb-tolvan-replay tests/replay/golden/whole_game.replay > tests/replay/golden/whole_game.expected

@@ -1,8 +1,9 @@
-// Where TextOut puts its letters: the top-left corner of the text cell at
-// the given point, the cell's top being the face's ascent line, and every
-// letter where the face's own line layout puts it, also letters that rise
-// above the ascent line (accented capitals in a best player's name) or
-// reach left of their pen position.
+// Where TextOut puts the glyph table's letters: the top-left corner of the
+// text cell at the given point, the cell's top being the face's ascent line,
+// and every letter where the face's own line layout puts it, also letters
+// that rise above the ascent line (accented capitals in a best player's
+// name) or reach left of their pen position. Needs the faces the table was
+// made from.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -10,22 +11,23 @@
 #include <string>
 #include <utility>
 
-#include "platform/font.h"
 #include "render/canvas.h"
+#include "render/cp1252.h"
+#include "tools/gen_glyphs/faces.h"
 
 namespace qeb::test {
 namespace {
 
 using Ink = std::set<std::pair<int, int>>;  // (x, y)
 
-// The face as the game opens it, laid out by the renderer itself as one
-// line, without kerning (the game's toolkit did not kern).
+// The face as the generator opens it, laid out by the renderer itself as
+// one line, without kerning (the game's toolkit did not kern).
 class FaceLayout {
  public:
-  explicit FaceLayout(bool bold) {
-    if (!TTF_WasInit()) TTF_Init();
-    const GameFont& font = GameFont::Get();
-    face_ = TTF_OpenFontDPI((bold ? font.BoldPath() : font.RegularPath()).c_str(), 8, 96, 96);
+  FaceLayout(const gen::GlyphFaces& faces, bool bold) {
+    TTF_Init();
+    face_ = TTF_OpenFontDPI((bold ? faces.bold : faces.regular).c_str(), gen::kGlyphPoints, gen::kGlyphDpi,
+                            gen::kGlyphDpi);
     if (face_) {
       TTF_SetFontHinting(face_, TTF_HINTING_MONO);
       TTF_SetFontKerning(face_, 0);
@@ -33,6 +35,7 @@ class FaceLayout {
   }
   ~FaceLayout() {
     if (face_) TTF_CloseFont(face_);
+    TTF_Quit();
   }
   FaceLayout(const FaceLayout&) = delete;
   FaceLayout& operator=(const FaceLayout&) = delete;
@@ -87,9 +90,11 @@ TEST(TextOutTest, LettersSitInTheCellWhoseTopLeftIsThePoint) {
       {"letters reaching left of their pen", "nJay"},
       {"digits and the heading's spacing", "n0123456789 B e s t"},
   };
+  const gen::GlyphFaces faces = gen::FindGlyphFaces();
+  if (!faces.Found()) GTEST_SKIP() << "fontconfig finds no " << gen::kGlyphFamily << " (fonts-dejavu-core)";
   constexpr int X = 20, Y = 30;
   for (bool bold : {true, false}) {
-    FaceLayout face(bold);
+    FaceLayout face(faces, bold);
     ASSERT_TRUE(face.Ok());
     // The leading n's own columns: its last one may be shared with a
     // letter after it that reaches left of its pen.

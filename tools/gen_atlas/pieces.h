@@ -1,0 +1,22 @@
+#pragma once
+// The pieces of the atlas drawn pixel by pixel or with a pen from our own
+// points, with no lettering from a font: the paddle, the signature on the
+// closing screen and the zodiac emblems. Each draws inside its rectangle
+// only.
+#include "render/canvas.h"
+
+namespace gen {
+
+// A paddle of r's width (31, 37 or 44) and 11 rows.
+void DrawPaddle(qeb::Bitmap& b, qeb::TRect r);
+
+// The maker's handwritten signature, white on black, 173 x 26.
+void DrawSignature(qeb::Bitmap& b, qeb::TRect r);
+
+// The zodiac signs in their own order, Aries first.
+enum class Sign { Aries, Taurus, Gemini, Cancer, Leo, Virgo, Libra, Scorpio, Sagittarius, Capricorn, Aquarius, Pisces };
+
+// The emblem of a sign: a grey medallion on black filling r (50 x 47).
+void DrawEmblem(qeb::Bitmap& b, qeb::TRect r, Sign sign);
+
+}  // namespace gen
