@@ -3,13 +3,15 @@
 # install` does not (packagers build in clean roots of their own).
 BUILD      ?= build
 TESTBUILD  ?= build-test
+WEBBUILD   ?= build-web
+WEB_PORT   ?= 8224
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS       ?=
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: all deps build run test bench install uninstall clean
+.PHONY: all deps build run web web-run web-test-deps test bench install uninstall clean
 
 all: build
 
@@ -30,18 +32,38 @@ run: deps
 	@cmake --build $(BUILD) -j $(JOBS) --target qeb-tolvan
 	./$(BUILD)/qeb-tolvan $(ARGS)
 
+# The browser build: $(WEBBUILD)/index.html with qeb-tolvan.js and .wasm, by
+# Debian's emscripten (whose optimising link needs its own node modules).
+export NODE_PATH := /usr/share/nodejs
+web: deps
+	@emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(WEBBUILD) -j $(JOBS)
+
+# Serves the page on the loopback until Ctrl+C.
+web-run: web
+	@echo "QEB Tolvan: http://127.0.0.1:$(WEB_PORT)/  (stop the server with Ctrl+C)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEBBUILD)
+
+# puppeteer-core for the browser tests, as pinned in tests/web/package-lock.json.
+web-test-deps:
+	@if [ ! -f tests/web/node_modules/.package-lock.json ] || \
+	    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then \
+	  cd tests/web && npm ci --no-audit --no-fund --loglevel=error; fi
+
 # The tests run on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 # The game and the replay driver are also built plainly in build/, where the
 # real-window tests find them.
-test: build
-	@cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DQEB_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+# The browser's tests (label web) run the replay scripts under node against
+# $(WEBBUILD)'s driver and play the page in headless Chromium.
+test: build web web-test-deps
+	@cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DQEB_SANITIZE=ON -DQEB_WEB_DIR=$(abspath $(WEBBUILD)) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The benchmarks: the Google Benchmark suites (the tick, the drawing, the
 # window composition, the score file, the sound), then the measurements of
 # the real game (scripts/bench-*: the window under Xvfb, the long soak run).
-bench: build
+bench: build web web-test-deps
 	./$(BUILD)/qeb_bench
 	@if [ -x $(BUILD)/qeb_sound_bench ]; then ./$(BUILD)/qeb_sound_bench; fi
 	@set -e; for s in scripts/bench-*; do if [ -x "$$s" ]; then echo "== $$s"; "$$s"; fi; done
@@ -62,4 +84,4 @@ uninstall:
 	else echo "nothing to uninstall: no $(BUILD)/install_manifest.txt"; fi
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD)
+	rm -rf $(BUILD) $(TESTBUILD) $(WEBBUILD)

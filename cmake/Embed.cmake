@@ -1,6 +1,8 @@
 # Embeds the files of assets/ in the program, so that the game runs from its
 # single executable. The bytes go in with the assembler's .incbin, which costs
-# nothing at build time whatever the size of the files.
+# nothing at build time whatever the size of the files. WebAssembly's
+# assembler has no .incbin: there the bytes are written out as arrays, once
+# at configure time, which CMake reruns when an asset changes.
 set(QEB_ASSETS
   atlas   assets/atlas.png
   boss    assets/boss.png
@@ -26,6 +28,16 @@ function(qeb_embed_assets target)
     list(GET QEB_ASSETS ${j} file)
     set(path ${CMAKE_SOURCE_DIR}/${file})
     list(APPEND deps ${path})
+    if(EMSCRIPTEN)
+      file(READ ${path} hex HEX)
+      string(LENGTH "${hex}" hex_length)
+      math(EXPR size "${hex_length} / 2")
+      string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+      string(APPEND body "alignas(16) static const unsigned char qeb_asset_${name}[${size} + 1] = {${bytes}0};\n")
+      string(APPEND accessors
+        "std::span<const unsigned char> ${name}() { return {qeb_asset_${name}, ${size}}; }\n")
+      continue()
+    endif()
     string(APPEND body
       "__asm__(\".section .rodata\\n\"\n"
       "        \".balign 16\\n\"\n"
@@ -47,4 +59,7 @@ function(qeb_embed_assets target)
   add_library(${target} STATIC ${out})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS "${deps}")
+  if(EMSCRIPTEN)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${deps})
+  endif()
 endfunction()

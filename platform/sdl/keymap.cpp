@@ -1,5 +1,6 @@
 #include "platform/sdl/keymap.h"
 
+#include "platform/sign_keys.h"
 #include "platform/virtual_keys.h"
 
 namespace qeb {
@@ -69,24 +70,6 @@ std::uint16_t ByScancode(SDL_Scancode sc) {
   }
 }
 
-// The sign keys, by the sign the layout puts on them.
-std::uint16_t ByCharacter(SDL_Keycode sym) {
-  switch (sym) {
-    case ';': return vkSemicolon;
-    case '=': return vkEquals;
-    case ',': return vkComma;
-    case '-': return vkMinus;
-    case '.': return vkPeriod;
-    case '/': return vkSlash;
-    case '`': return vkGrave;
-    case '[': return vkLeftBracket;
-    case '\\': return vkBackslash;
-    case ']': return vkRightBracket;
-    case '\'': return vkApostrophe;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 std::uint16_t VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode) {
@@ -101,7 +84,7 @@ std::uint16_t VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode) {
     } else {
       // A letter's place that carries a sign in this layout (the comma of
       // AZERTY where US has M) is the key of that sign.
-      vk = ByCharacter(sym);
+      vk = sym < 0x80 ? VirtualKeyForSign(static_cast<char>(sym)) : 0;
     }
   } else {
     vk = ByScancode(scancode);

@@ -1,0 +1,78 @@
+# The browser build, configured by emcmake: the same core as the desktop
+# (form, rules, drawing, score file, sound segments), built for WebAssembly
+# with the browser's platform around it. Nothing here comes from outside
+# Debian's emscripten: its ports (SDL, libpng, mpg123) would download.
+#
+# Programs:
+#   index.html, qeb-tolvan.js/.wasm   the page
+#   qeb-tolvan-replay.js        the replay driver for node, on the real files
+#   qeb-tolvan-replay           a wrapper that runs it like the native driver
+
+# A handler's error is reported by TForm1::Dispatch's catch: emscripten
+# leaves exceptions out unless asked, which would end the module instead.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_options(-O2)
+endif()
+
+include(cmake/Embed.cmake)
+
+# What the browser does itself: the PNG functions come from the built-in
+# codec, the sound from the browser's decoder.
+list(FILTER QEB_CORE_SOURCES EXCLUDE REGEX "/render/png\\.cpp$|/sound/mpeg_decoder\\.cpp$")
+list(APPEND QEB_CORE_SOURCES
+  ${CMAKE_SOURCE_DIR}/platform/web/mpeg_frames.cpp
+  ${CMAKE_SOURCE_DIR}/platform/web/mpeg_decoder.cpp)
+
+qeb_embed_assets(qeb_assets)
+
+add_library(qeb_core STATIC ${QEB_CORE_SOURCES})
+target_include_directories(qeb_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(qeb_core PUBLIC
+  QEB_VERSION="${PROJECT_VERSION}"
+  QEB_WEB_ADDRESS="${QEB_WEB_ADDRESS}"
+  QEB_MAIL_ADDRESS="${QEB_MAIL_ADDRESS}")
+target_link_libraries(qeb_core PUBLIC qeb_assets)
+target_link_options(qeb_core INTERFACE
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/decoder.js")
+set_property(TARGET qeb_core APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/decoder.js)
+
+# The page.
+file(GLOB QEB_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+list(FILTER QEB_WEB_SOURCES EXCLUDE REGEX "/platform/web/mpeg_(frames|decoder)\\.cpp$")
+add_executable(qeb-tolvan ${QEB_WEB_SOURCES})
+target_link_libraries(qeb-tolvan PRIVATE qeb_core)
+set_target_properties(qeb-tolvan PROPERTIES SUFFIX ".js")
+target_link_options(qeb-tolvan PRIVATE
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/library.js"
+  "SHELL:--post-js ${CMAKE_SOURCE_DIR}/platform/web/page.js"
+  -sENVIRONMENT=web
+  -sINVOKE_RUN=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
+  -sFORCE_FILESYSTEM=1)
+set_property(TARGET qeb-tolvan APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/web/page.js ${CMAKE_SOURCE_DIR}/platform/web/library.js)
+# The page itself, and the icon it shows in the tab.
+configure_file(${CMAKE_SOURCE_DIR}/platform/web/page.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/assets/icon-32.png ${CMAKE_BINARY_DIR}/icon-32.png COPYONLY)
+
+# The replay driver for node: the real file system under the driver's
+# --dir and working folder, the exit status passed on.
+add_subdirectory(${CMAKE_SOURCE_DIR}/tools/replay ${CMAKE_BINARY_DIR}/tools/replay)
+target_link_options(qeb-tolvan-replay PRIVATE
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/node_driver.js"
+  -sENVIRONMENT=node
+  -sNODERAWFS=1
+  -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1)
+set_property(TARGET qeb-tolvan-replay APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/node_driver.js)
+set_target_properties(qeb-tolvan-replay PROPERTIES SUFFIX ".js")
+# The tests call a driver by its path, as they call the native one.
+file(WRITE ${CMAKE_BINARY_DIR}/qeb-tolvan-replay
+  "#!/bin/sh\n"
+  "# The replay driver under node (built by cmake/Web.cmake).\n"
+  "exec node --no-experimental-fetch \"$(dirname \"$(readlink -f \"$0\")\")/qeb-tolvan-replay.js\" \"$@\"\n")
+file(CHMOD ${CMAKE_BINARY_DIR}/qeb-tolvan-replay PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

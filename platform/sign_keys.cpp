@@ -1,0 +1,24 @@
+#include "platform/sign_keys.h"
+
+#include "platform/virtual_keys.h"
+
+namespace qeb {
+
+std::uint16_t VirtualKeyForSign(char sign) {
+  switch (sign) {
+    case ';': return vkSemicolon;
+    case '=': return vkEquals;
+    case ',': return vkComma;
+    case '-': return vkMinus;
+    case '.': return vkPeriod;
+    case '/': return vkSlash;
+    case '`': return vkGrave;
+    case '[': return vkLeftBracket;
+    case '\\': return vkBackslash;
+    case ']': return vkRightBracket;
+    case '\'': return vkApostrophe;
+    default: return 0;
+  }
+}
+
+}  // namespace qeb

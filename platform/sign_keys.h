@@ -1,0 +1,13 @@
+#pragma once
+// The Windows virtual-key codes of the sign keys, by the sign a keyboard
+// layout puts on them: the desktop's and the browser's key maps both ask
+// this where a layout has a sign on a letter's place (AZERTY's comma).
+#include <cstdint>
+
+namespace qeb {
+
+// 186 for ';', 188 for ',' ... as Windows numbers them on a US layout; 0
+// for any other character.
+std::uint16_t VirtualKeyForSign(char sign);
+
+}  // namespace qeb

@@ -1,0 +1,30 @@
+// What the page's C++ asks of the browser (platform/web/page.cpp and
+// web_platform.cpp). The page's own start-up and events are in page.js.
+mergeInto(LibraryManager.library, {
+  qeb_js_upload: function (rgba, width, height, x, y, w, h) {
+    var page = Module['qebPage'];
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    page.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+    page.presented();
+  },
+  qeb_js_title: function (text) { document.title = UTF8ToString(text); },
+  qeb_js_cursor: function (hand) { Module['qebPage'].canvas.style.cursor = hand ? 'pointer' : 'default'; },
+  qeb_js_message: function (text) { Module['qebPage'].message(UTF8ToString(text)); },
+  qeb_js_open: function (target) {
+    var address = UTF8ToString(target);
+    // The game names its web address without a scheme.
+    if (!/^[a-z][a-z0-9+.-]*:/i.test(address)) address = 'http://' + address;
+    Module['qebPage'].opened.push(address);
+    window.open(address, '_blank', 'noopener');
+  },
+  qeb_js_audio_open: function () { return Module['qebPage'].audio.open() ? 1 : 0; },
+  qeb_js_audio_play: function (samples, count, rate) {
+    return Module['qebPage'].audio.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate) ? 1 : 0;
+  },
+  qeb_js_audio_stop: function () { Module['qebPage'].audio.stop(); },
+  qeb_js_closed: function () { Module['qebPage'].closed(); },
+  qeb_js_store: function (name, bytes, size) {
+    Module['qebPage'].store.put(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+  },
+  qeb_js_store_delete: function (name) { Module['qebPage'].store.remove(UTF8ToString(name)); },
+});

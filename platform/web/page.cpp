@@ -1,0 +1,230 @@
+// The game in a web page: the form on the browser's platform, its timers on
+// the page's animation frames, the page's events passed in by page.js.
+#include <emscripten/emscripten.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/form.h"
+#include "platform/frame.h"
+#include "platform/mouse.h"
+#include "platform/timers.h"
+#include "platform/web/keymap.h"
+#include "platform/web/web_platform.h"
+#include "render/cp1252.h"
+#include "render/window.h"
+#include "sound/wave_file.h"
+#include "assets/embedded.h"
+
+extern "C" {
+// platform/web/library.js
+void qeb_js_upload(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
+void qeb_js_title(const char* text);
+void qeb_js_cursor(int hand);
+}
+
+namespace qeb {
+namespace {
+
+inline constexpr const char* kTitle = "QEB Tolvan";
+
+class Page {
+ public:
+  Page() : form_(platform_), pointer_(form_) {
+    platform_.present = [this] { Present(); };
+  }
+
+  TForm1& form() { return form_; }
+
+  void Start() {
+    timers_ = LoopTimers(LoopClock::now());
+    AfterHandler();
+  }
+
+  // One animation frame: the timers whose deadlines have come.
+  void Frame() {
+    if (form_.Closed()) return;
+    const auto now = LoopClock::now();
+    if (timers_.Timer1(now, form_.Timer1WouldIdle())) {
+      const auto start = LoopClock::now();
+      form_.Dispatch([this] { form_.Timer1Timer(); });
+      AfterHandler();
+      const double ms = std::chrono::duration<double, std::milli>(LoopClock::now() - start).count();
+      ++ticks_;
+      tick_total_ms_ += ms;
+      tick_worst_ms_ = std::max(tick_worst_ms_, ms);
+    }
+    if (!form_.Closed() && timers_.Timer2(LoopClock::now())) {
+      form_.Dispatch([this] { form_.Timer2Timer(); });
+      AfterHandler();
+    }
+  }
+
+  bool Key(bool down, const char* code, const char* key, bool ctrl_or_meta) {
+    const std::uint16_t vk = VirtualKeyForDom(code, key);
+    if (vk == 0 || form_.Closed()) return false;
+    if (!down) {
+      form_.Dispatch([&] { form_.FormKeyUp(vk); });
+      AfterHandler();
+      return true;
+    }
+    form_.Dispatch([&] { form_.FormKeyDown(vk); });
+    AfterHandler();
+    // Names are code page 1252; a character it has no byte for is not
+    // typed at all rather than typed as something else.
+    std::string text;
+    if (Utf8ToCp1252(std::string(TypedByDomKey(vk, key, ctrl_or_meta)), text)) {
+      for (char c : text) {
+        if (form_.Closed()) break;
+        form_.Dispatch([&] { form_.FormKeyPress(c); });
+        AfterHandler();
+      }
+    }
+    return true;
+  }
+
+  // kind: 0 moved, 1 button down, 2 button up, 3 left the canvas. x and y
+  // in client pixels; button as the page numbers them (0 the left one).
+  void Pointer(int kind, int x, int y, int button) {
+    if (form_.Closed()) return;
+    if (kind == 3) {
+      pointer_.Left();
+    } else {
+      pointer_.MovedTo({x, y});
+      if (kind == 1) pointer_.ButtonDown(button + 1);
+      if (kind == 2) pointer_.ButtonUp(button + 1);
+    }
+    AfterHandler();
+  }
+
+  void Close() { form_.Close(); }
+
+  // Shows what is new since the last frame: only the rectangles that
+  // changed are converted and handed to the canvas.
+  void Present() {
+    ComposeClientArea(form_, next_);
+    const std::vector<TRect> rects = ChangedRects(shown_, next_);
+    if (rects.empty()) return;
+    std::swap(next_, shown_);
+    rgba_.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight * 4);
+    for (const TRect& r : rects) {
+      for (int y = r.Top; y < r.Bottom; ++y) {
+        const TColor* in = shown_.Pixels().data() + static_cast<std::size_t>(y) * kClientWidth;
+        std::uint8_t* out = rgba_.data() + (static_cast<std::size_t>(y) * kClientWidth) * 4;
+        for (int x = r.Left; x < r.Right; ++x) {
+          out[4 * x] = static_cast<std::uint8_t>(in[x] >> 16);
+          out[4 * x + 1] = static_cast<std::uint8_t>(in[x] >> 8);
+          out[4 * x + 2] = static_cast<std::uint8_t>(in[x]);
+          out[4 * x + 3] = 255;
+        }
+      }
+      qeb_js_upload(rgba_.data(), kClientWidth, kClientHeight, r.Left, r.Top, r.Width(), r.Height());
+    }
+  }
+
+  double TickStat(int which) const {
+    switch (which) {
+      case 0: return static_cast<double>(ticks_);
+      case 1: return ticks_ ? tick_total_ms_ / static_cast<double>(ticks_) : 0;
+      case 2: return tick_worst_ms_;
+      case 3: return timers_.timer1_stats().MeanIntervalMs();
+      default: return 0;
+    }
+  }
+  void ResetTickStats() { ticks_ = 0, tick_total_ms_ = 0, tick_worst_ms_ = 0; }
+
+  // A few of the game's variables, for the browser tests and the figures.
+  int Probe(int which) const {
+    switch (which) {
+      case 0: return form_.Notebook1.PageIndex;
+      case 1: return form_.NameEntry;
+      case 2: return form_.Board.Lives;
+      case 3: return form_.BallY;
+      case 4: return form_.ScoreCount;
+      case 5: return form_.SoundOn;
+      case 6: return form_.AutoMove;
+      case 7: return static_cast<int>(form_.Score);
+      case 8: return form_.Board.Level;
+      case 9: return form_.Closed();
+      default: return -1;
+    }
+  }
+
+ private:
+  // What shows at the end of every handler, as on the desktop: the labels
+  // under a pointer that may not have moved, the cursor, the caption, the
+  // picture.
+  void AfterHandler() {
+    if (form_.Closed()) return;
+    const bool hand = pointer_.Update();
+    if (hand != hand_) qeb_js_cursor(hand_ = hand);
+    if (form_.Caption != caption_) {
+      caption_ = form_.Caption;
+      qeb_js_title((caption_.empty() ? std::string(kTitle) : Cp1252ToUtf8(caption_)).c_str());
+    }
+    Present();
+  }
+
+  WebPlatform platform_;
+  TForm1 form_;
+  LabelPointer pointer_;
+  LoopTimers timers_{LoopClock::now()};
+  Bitmap next_, shown_;
+  std::vector<std::uint8_t> rgba_;
+  std::string caption_ = "\x01";  // no caption set yet
+  bool hand_ = false;
+  long ticks_ = 0;
+  double tick_total_ms_ = 0, tick_worst_ms_ = 0;
+};
+
+Page* g_page = nullptr;
+
+}  // namespace
+}  // namespace qeb
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_frame() {
+  if (qeb::g_page) qeb::g_page->Frame();
+}
+
+EMSCRIPTEN_KEEPALIVE int qeb_web_key(int down, const char* code, const char* key, int ctrl_or_meta) {
+  return qeb::g_page && qeb::g_page->Key(down != 0, code, key, ctrl_or_meta != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_pointer(int kind, int x, int y, int button) {
+  if (qeb::g_page) qeb::g_page->Pointer(kind, x, y, button);
+}
+
+// The page goes away: the window closes as on the desktop, saving the best
+// players and the settings.
+EMSCRIPTEN_KEEPALIVE void qeb_web_close() {
+  if (qeb::g_page) qeb::g_page->Close();
+}
+
+EMSCRIPTEN_KEEPALIVE double qeb_web_tick_stat(int which) { return qeb::g_page ? qeb::g_page->TickStat(which) : 0; }
+EMSCRIPTEN_KEEPALIVE int qeb_web_probe(int which) { return qeb::g_page ? qeb::g_page->Probe(which) : -1; }
+EMSCRIPTEN_KEEPALIVE void qeb_web_reset_tick_stats() {
+  if (qeb::g_page) qeb::g_page->ResetTickStats();
+}
+
+// The clip's MPEG data, for the page to decode before the game starts.
+EMSCRIPTEN_KEEPALIVE const unsigned char* qeb_web_clip_data() {
+  return qeb::ParseWaveClip(qeb::assets::clip()).Data.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t qeb_web_clip_size() { return qeb::ParseWaveClip(qeb::assets::clip()).Data.size(); }
+
+}  // extern "C"
+
+int main() {
+  // The page is made once and lives as long as the page does.
+  qeb::g_page = new qeb::Page();
+  if (!qeb::g_page->form().Closed()) qeb::g_page->Start();
+  return 0;
+}

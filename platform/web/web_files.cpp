@@ -1,0 +1,51 @@
+#include "platform/web/web_files.h"
+
+extern "C" {
+// platform/web/library.js
+void qeb_js_store(const char* name, const std::uint8_t* bytes, std::size_t size);
+void qeb_js_store_delete(const char* name);
+}
+
+namespace qeb {
+namespace {
+
+class KeptReplacement : public FileReplacement {
+ public:
+  KeptReplacement(std::unique_ptr<FileReplacement> inner, std::string name)
+      : inner_(std::move(inner)), name_(std::move(name)) {}
+
+  bool Commit(std::span<const std::uint8_t> bytes, std::string& error) override {
+    if (!inner_->Commit(bytes, error)) return false;
+    qeb_js_store(name_.c_str(), bytes.data(), bytes.size());
+    return true;
+  }
+
+ private:
+  std::unique_ptr<FileReplacement> inner_;
+  std::string name_;
+};
+
+}  // namespace
+
+std::string WebFiles::KeptName(const std::string& path) const {
+  if (path.size() <= dir_.size() + 1 || path.compare(0, dir_.size(), dir_) != 0 || path[dir_.size()] != '/') {
+    return {};
+  }
+  std::string name = path.substr(dir_.size() + 1);
+  return name.find('/') == std::string::npos ? name : std::string{};
+}
+
+std::unique_ptr<FileReplacement> WebFiles::BeginReplace(const std::string& path, std::string& error) {
+  std::unique_ptr<FileReplacement> inner = files_.BeginReplace(path, error);
+  const std::string name = KeptName(path);
+  if (!inner || name.empty()) return inner;
+  return std::make_unique<KeptReplacement>(std::move(inner), name);
+}
+
+bool WebFiles::Delete(const std::string& path, std::string& error) {
+  if (!files_.Delete(path, error)) return false;
+  if (const std::string name = KeptName(path); !name.empty()) qeb_js_store_delete(name.c_str());
+  return true;
+}
+
+}  // namespace qeb

@@ -1,0 +1,88 @@
+// The game in headless Chromium, played through the page's real events:
+//   node browser.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER
+// The title canvas is the native driver's picture byte for byte; keys
+// start a game and the ball moves; the sounds reach WebAudio; a lost game
+// takes a name; a reload finds the player and the settings, and shows the
+// same picture the native driver draws from the stored file.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { Probe, canvasRgb, launch, nativeShots, openGame, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
+
+const [buildWeb, nativeDriver] = process.argv.slice(2);
+if (!buildWeb || !nativeDriver) throw new Error('usage: browser.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER');
+
+test('a game in the browser, from the title page to a stored best player', { timeout: 120000 }, async (t) => {
+  const server = await serve(buildWeb);
+  const chromium = await launch();
+  t.after(async () => {
+    await chromium.close();
+    await server.close();
+  });
+  const page = await openGame(chromium.browser, server.url);
+
+  await t.test('the title canvas is the native shot Window', async () => {
+    const native = nativeShots(nativeDriver, ['shot Window title.png'])['title.png'];
+    assert.ok((await canvasRgb(page)).equals(native), 'the canvas differs from the native picture');
+    assert.equal(await page.title(), 'QEB-Tolvan 1.41');
+  });
+
+  await t.test('the mouse on a label shows the hand and the hover font', async () => {
+    const before = await canvasRgb(page);
+    // Over START (client pixel 56, 234), at whatever scale the canvas has.
+    const box = await (await page.$('#screen')).boundingBox();
+    const at = (x, y) => [box.x + (x + 0.5) * box.width / 224, box.y + (y + 0.5) * box.height / 259];
+    await page.mouse.move(...at(56, 234));
+    assert.equal(await page.$eval('#screen', (c) => c.style.cursor), 'pointer');
+    assert.ok(!(await canvasRgb(page)).equals(before), 'the label did not change under the pointer');
+    await page.mouse.move(...at(5, 5));
+    assert.equal(await page.$eval('#screen', (c) => c.style.cursor), 'default');
+    assert.ok((await canvasRgb(page)).equals(before));
+  });
+
+  await t.test('Enter starts a game, Space releases the ball and it moves', async () => {
+    await page.keyboard.press('Enter');
+    await waitProbe(page, Probe.Page, 0, 5000);
+    await page.keyboard.press('Space');
+    const before = await probe(page, Probe.BallY);
+    const picture = await canvasRgb(page);
+    await sleep(400);
+    assert.notEqual(await probe(page, Probe.BallY), before, 'the ball did not move');
+    assert.ok(!(await canvasRgb(page)).equals(picture), 'the canvas did not change');
+  });
+
+  await t.test('the sounds reach WebAudio', async () => {
+    await page.waitForFunction(() => Module.qebPage.audio.plays >= 2, { timeout: 10000, polling: 50 });
+    assert.equal(await page.evaluate(() => Module.qebPage.audio.context.state), 'running');
+  });
+
+  await t.test('a lost game takes a name, which goes into the table', async () => {
+    // Sound off (a setting the reload has to keep), then the paddle held
+    // at the left wall until the lives are gone.
+    await page.keyboard.press('KeyS');
+    await waitProbe(page, Probe.SoundOn, 0, 5000);
+    await page.keyboard.down('ArrowLeft');
+    await waitProbe(page, Probe.NameEntry, 1, 60000);
+    await page.keyboard.up('ArrowLeft');
+    await page.keyboard.type('Zoe Q');
+    await page.keyboard.press('Enter');
+    await waitProbe(page, Probe.NameEntry, 0, 5000);
+    assert.equal(await probe(page, Probe.ScoreCount), 1);
+    assert.equal(await probe(page, Probe.Page), 1);
+    assert.deepEqual(await page.evaluate(() => Module.qebPage.messages), []);
+  });
+
+  await t.test('a reload finds the player and the settings', async () => {
+    const stored = await page.evaluate(() => Array.from(FS.readFile('/qeb/qtolv_e.dat')));
+    await page.reload();
+    await waitReady(page);
+    assert.equal(await probe(page, Probe.ScoreCount), 1);
+    assert.equal(await probe(page, Probe.SoundOn), 0);
+    // What the page shows is what the native game shows for the file the
+    // page keeps (written again on the way out, same table and settings).
+    const kept = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/qeb/qtolv_e.dat'))));
+    assert.equal(kept.length, stored.length);
+    const native = nativeShots(nativeDriver, ['shot Window title.png'], kept)['title.png'];
+    assert.ok((await canvasRgb(page)).equals(native), 'the reloaded title page differs from the native one');
+  });
+});

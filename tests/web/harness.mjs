@@ -1,0 +1,162 @@
+// What the browser tests and the browser figures share: the page served
+// from build-web on the loopback, Debian's Chromium through puppeteer-core,
+// the native replay driver's pictures, and a reader of its PNG files.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import puppeteer from 'puppeteer-core';
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+
+// Serves the files of dir on 127.0.0.1 at a free port.
+export async function serve(folder) {
+  const dir = path.resolve(folder);
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+// Headless Chromium on a new, empty profile (removed by close()).
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-chromium-'));
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+    '--autoplay-policy=no-user-gesture-required',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.QEB_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+    defaultViewport: { width: 800, height: 900 },
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page and waits for its first frame.
+export async function openGame(browser, url) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await page.goto(url);
+  await waitReady(page);
+  return page;
+}
+
+export async function waitReady(page) {
+  await page.waitForFunction(() => window.qebReady === true, { timeout: 20000, polling: 50 });
+}
+
+// A few of the game's variables (platform/web/page.cpp, Probe).
+export const Probe = { Page: 0, NameEntry: 1, Lives: 2, BallY: 3, ScoreCount: 4, SoundOn: 5, AutoMove: 6, Score: 7, Level: 8, Closed: 9 };
+export function probe(page, which) {
+  return page.evaluate((w) => Module._qeb_web_probe(w), which);
+}
+export async function waitProbe(page, which, value, timeout = 30000) {
+  await page.waitForFunction((w, v) => Module._qeb_web_probe(w) === v, { timeout, polling: 50 }, which, value);
+}
+
+// The canvas's pixels as RGB bytes, row after row.
+export async function canvasRgb(page) {
+  const rgba = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+  });
+  const rgb = Buffer.alloc((rgba.length / 4) * 3);
+  for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+    rgb[j] = rgba[i];
+    rgb[j + 1] = rgba[i + 1];
+    rgb[j + 2] = rgba[i + 2];
+  }
+  return rgb;
+}
+
+// Runs the native replay driver on script (lines) in a folder of its own,
+// with an optional score file, and returns the pictures its shot lines
+// named, as RGB bytes.
+export function nativeShots(driver, lines, scoreFile) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-native-'));
+  try {
+    fs.mkdirSync(path.join(work, 'win'));
+    if (scoreFile) fs.writeFileSync(path.join(work, 'win', 'qtolv_e.dat'), scoreFile);
+    fs.writeFileSync(path.join(work, 'script.replay'), lines.join('\n') + '\n');
+    execFileSync(path.resolve(driver), ['--dir', path.join(work, 'win'), 'script.replay'], { cwd: work });
+    const shots = {};
+    for (const line of lines) {
+      const m = /^shot \S+ (\S+)$/.exec(line);
+      if (m) shots[m[1]] = readPngRgb(path.join(work, m[1]));
+    }
+    return shots;
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// An 8-bit RGB PNG (what the driver writes) as RGB bytes.
+export function readPngRgb(file) {
+  const data = fs.readFileSync(file);
+  let pos = 8, width = 0, height = 0;
+  const idat = [];
+  while (pos < data.length) {
+    const n = data.readUInt32BE(pos);
+    const type = data.toString('latin1', pos + 4, pos + 8);
+    const body = data.subarray(pos + 8, pos + 8 + n);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 2) throw new Error(`${file}: not 8-bit RGB`);
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    pos += 12 + n;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * 3, out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; i++) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= 3 ? out[y * stride + i - 3] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + i] : 0;
+      const c = i >= 3 && y > 0 ? out[(y - 1) * stride + i - 3] : 0;
+      let v;
+      switch (filter) {
+        case 0: v = x; break;
+        case 1: v = x + a; break;
+        case 2: v = x + b; break;
+        case 3: v = x + ((a + b) >> 1); break;
+        case 4: {
+          const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+          v = x + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+          break;
+        }
+        default: throw new Error(`${file}: filter ${filter}`);
+      }
+      out[y * stride + i] = v & 255;
+    }
+  }
+  return out;
+}
+
+export function sleep(ms) {
+  return new Promise((r) => setTimeout(r, ms));
+}
