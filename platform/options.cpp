@@ -15,7 +15,7 @@ namespace {
 // One option: its names, the name of its value (nullptr for a switch), its
 // line in the usage, and what it sets. Apply returns the error line for a
 // value it cannot take, or an empty string.
-struct OptionSpec {
+struct OptionRow {
   const char* name;
   const char* short_name;  // nullptr when there is none
   const char* value_name;
@@ -43,7 +43,7 @@ std::string ApplyScale(Options& o, const std::string& value) {
 
 // Every option, in the order the usage lists them. A new option is a new row
 // here (and a line in the man page, which a test compares with this list).
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"--fullscreen", nullptr, nullptr, "start in fullscreen", Switch<&Options::fullscreen, true>},
     {"--windowed", nullptr, nullptr, "start in a window", Switch<&Options::fullscreen, false>},
     {"--scale", nullptr, "N", "draw the window N times the game's 224 x 259 pixels (1 to what fits the screen)",
@@ -52,9 +52,9 @@ const OptionSpec kOptions[] = {
     {"--version", nullptr, nullptr, "show the version and exit", Switch<&Options::version, true>},
 };
 
-const OptionSpec* Find(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.name || (spec.short_name && name == spec.short_name)) return &spec;
+const OptionRow* Find(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (name == row.name || (row.short_name && name == row.short_name)) return &row;
   }
   return nullptr;
 }
@@ -77,21 +77,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     const std::size_t eq = arg.find('=');
     const bool long_form = arg.compare(0, 2, "--") == 0;
     const std::string name = long_form && eq != std::string::npos ? arg.substr(0, eq) : arg;
-    const OptionSpec* spec = Find(name);
-    if (!spec) return fail("unknown option '" + name + "'");
+    const OptionRow* row = Find(name);
+    if (!row) return fail("unknown option '" + name + "'");
     std::string value;
-    if (spec->value_name) {
+    if (row->value_name) {
       if (long_form && eq != std::string::npos) {
         value = arg.substr(eq + 1);
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        return fail(std::string("option '") + spec->name + "' needs a value (" + spec->value_name + ")");
+        return fail(std::string("option '") + row->name + "' needs a value (" + row->value_name + ")");
       }
     } else if (long_form && eq != std::string::npos) {
-      return fail(std::string("option '") + spec->name + "' takes no value");
+      return fail(std::string("option '") + row->name + "' takes no value");
     }
-    std::string why = spec->apply(result.options, value);
+    std::string why = row->apply(result.options, value);
     if (!why.empty()) return fail(std::move(why));
   }
   return result;
@@ -103,11 +103,11 @@ std::string UsageText() {
       "A brick-breaker: steer the paddle, keep the ball in play and break the bricks of twenty boards.\n"
       "\n"
       "Options:\n";
-  for (const OptionSpec& spec : kOptions) {
-    std::string names = spec.short_name ? std::string(spec.short_name) + ", " + spec.name : std::string("    ") + spec.name;
-    if (spec.value_name) names += std::string(" ") + spec.value_name;
+  for (const OptionRow& row : kOptions) {
+    std::string names = row.short_name ? std::string(row.short_name) + ", " + row.name : std::string("    ") + row.name;
+    if (row.value_name) names += std::string(" ") + row.value_name;
     names.resize(std::max<std::size_t>(names.size() + 2, 20), ' ');
-    text += "  " + names + spec.help + "\n";
+    text += "  " + names + row.help + "\n";
   }
   text +=
       "\n"
