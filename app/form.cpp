@@ -9,7 +9,8 @@ namespace qeb {
 
 std::string SystemErrorText(int err) { return std::strerror(err); }
 
-TForm1::TForm1(Platform& platform) : MMP(platform), platform_(platform) {
+TForm1::TForm1(Platform& platform, std::uint32_t seed) : MMP(platform), platform_(platform) {
+  Random.Seed = seed;
   Pic.Picture = LoadAtlas();
   PBoss.Picture = LoadBossStrip();
   Pad.OnRefresh = [this] { platform_.PresentNow(); };

@@ -37,8 +37,10 @@ constexpr int kClientWidth = 224, kClientHeight = 259;
 
 class TForm1 : public GameState {
  public:
-  // Creates the window's components and runs FormCreate.
-  explicit TForm1(Platform& platform);
+  // Creates the window's components and runs FormCreate. RandomBelow
+  // starts from seed; the game always starts from 0, and a run that plays
+  // another one again starts from that one's seed.
+  explicit TForm1(Platform& platform, std::uint32_t seed = TRandom{}.Seed);
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/mouse.h"
 
 #include "app/form.h"
+#include "platform/recorder.h"
 #include "render/window.h"
 
 namespace qeb {
@@ -52,7 +53,7 @@ void LabelPointer::ButtonDown(int button) {
   const int over = inside_ ? LabelAt(pos_) : 0;
   if (button == kLeftButton) pressed_ = over;
   // The score switch acts on the press itself, with any button.
-  if (over == 2) form_.Dispatch([this] { form_.SensorLabel2MouseDown(); });
+  if (over == 2) Click(2);
 }
 
 void LabelPointer::ButtonUp(int button) {
@@ -62,8 +63,16 @@ void LabelPointer::ButtonUp(int button) {
   // A click is a press and a release on the same label; sliding off the
   // label before letting go takes the click back.
   if (pressed == 0 || !inside_ || LabelAt(pos_) != pressed) return;
-  switch (pressed) {
+  if (pressed != 2) Click(pressed);
+}
+
+// Label n's event: the click of labels 1, 3 and 4, the press on label 2.
+void LabelPointer::Click(int label) {
+  if (form_.Closed()) return;
+  if (recorder_) recorder_->Click(static_cast<RecordedLabel>(label));
+  switch (label) {
     case 1: form_.Dispatch([this] { form_.SensorLabel1Click(); }); break;
+    case 2: form_.Dispatch([this] { form_.SensorLabel2MouseDown(); }); break;
     case 3: form_.Dispatch([this] { form_.SensorLabel3Click(); }); break;
     case 4: form_.Dispatch([this] { form_.SensorLabel4Click(); }); break;
     default: break;

@@ -6,6 +6,7 @@
 
 namespace qeb {
 
+class Recorder;
 class TForm1;
 struct TSensorLabel;
 
@@ -16,6 +17,9 @@ TPoint ToClient(int x, int y, Placement p);
 class LabelPointer {
  public:
   explicit LabelPointer(TForm1& form) : form_(form) {}
+
+  // Writes down every label event handed to the form (null: none).
+  void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
 
   // The pointer is now at this client pixel.
   void MovedTo(TPoint p);
@@ -37,7 +41,10 @@ class LabelPointer {
  private:
   TSensorLabel& Label(int n) const;
 
+  void Click(int label);
+
   TForm1& form_;
+  Recorder* recorder_ = nullptr;
   bool inside_ = false;
   TPoint pos_;
   int pressed_ = 0;  // the label the left button went down on

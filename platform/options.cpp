@@ -20,17 +20,26 @@ struct OptionRow {
   const char* short_name;  // nullptr when there is none
   const char* value_name;
   const char* help;
-  std::string (*apply)(Options& o, const std::string& value);
+  std::string (*apply)(Options& o, const char* name, const std::string& value);
 };
 
 // A switch: sets its field of the options to its value.
 template <auto Field, auto Value>
-std::string Switch(Options& o, const std::string&) {
+std::string Switch(Options& o, const char*, const std::string&) {
   o.*Field = Value;
   return {};
 }
 
-std::string ApplyScale(Options& o, const std::string& value) {
+// An option that names a file: once, and not with an empty name.
+template <auto Field>
+std::string File(Options& o, const char* name, const std::string& value) {
+  if (value.empty()) return std::string(name) + " needs a file";
+  if ((o.*Field).has_value()) return std::string(name) + " is given twice";
+  o.*Field = value;
+  return {};
+}
+
+std::string ApplyScale(Options& o, const char*, const std::string& value) {
   int n = 0;
   const char* end = value.data() + value.size();
   const auto [ptr, ec] = std::from_chars(value.data(), end, n);
@@ -48,6 +57,8 @@ const OptionRow kOptions[] = {
     {"--windowed", nullptr, nullptr, "start in a window", Switch<&Options::fullscreen, false>},
     {"--scale", nullptr, "N", "draw the window N times the game's 224 x 259 pixels (1 to what fits the screen)",
      ApplyScale},
+    {"--record", nullptr, "FILE", "write the whole run to FILE, as a replay script", File<&Options::record>},
+    {"--watch", nullptr, "FILE", "play the recording in FILE again in the window", File<&Options::watch>},
     {"--help", "-h", nullptr, "show this help and exit", Switch<&Options::help, true>},
     {"--version", nullptr, nullptr, "show the version and exit", Switch<&Options::version, true>},
 };
@@ -91,9 +102,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (long_form && eq != std::string::npos) {
       return fail(std::string("option '") + row->name + "' takes no value");
     }
-    std::string why = row->apply(result.options, value);
+    std::string why = row->apply(result.options, row->name, value);
     if (!why.empty()) return fail(std::move(why));
   }
+  // Watching plays a recording; it makes none.
+  if (result.options.record && result.options.watch) return fail("--record and --watch do not go together");
   return result;
 }
 
@@ -129,6 +142,7 @@ std::string UsageText() {
       "\n"
       "Files:\n"
       "  $XDG_DATA_HOME/qeb-tolvan/qtolv_e.dat     the best players, sound and auto-move\n"
+      "  $XDG_DATA_HOME/qeb-tolvan/replays/        the seven best games, to watch again\n"
       "  $XDG_CONFIG_HOME/qeb-tolvan/settings.ini  fullscreen and the window's scale\n"
       "(~/.local/share and ~/.config when the variables are unset)\n";
   return text;

@@ -14,8 +14,9 @@ struct Options {
   // Unset: as remembered in the settings file.
   std::optional<bool> fullscreen;
   std::optional<int> scale;
-  // Options that name a file (a game to record, one to watch) go here, each
-  // with its row in the table in options.cpp.
+  // The file to write the whole run to, as a replay script; the recording
+  // to play again in the window instead of a game. Not both.
+  std::optional<std::string> record, watch;
 };
 
 struct ParsedOptions {
@@ -27,7 +28,7 @@ struct ParsedOptions {
 
 // The arguments after the program's name. Options come as "--name", and
 // those that take a value as "--name VALUE" or "--name=VALUE"; a later
-// option overrides an earlier one.
+// switch or scale overrides an earlier one, a file is named once.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 // The usage for --help: the options (from the same table the parser reads),

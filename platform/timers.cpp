@@ -5,11 +5,11 @@
 
 namespace qeb {
 
-bool LoopTimer::Due(LoopClock::time_point now) {
-  if (now < next_) return false;
-  next_ += period_;
-  if (next_ <= now) next_ += period_ * ((now - next_) / period_ + 1);
-  return true;
+std::uint64_t LoopTimer::Passed(LoopClock::time_point now) {
+  if (now < next_) return 0;
+  const auto late = (now - next_) / period_;
+  next_ += period_ * (late + 1);
+  return static_cast<std::uint64_t>(late) + 1;
 }
 
 void IntervalStats::Fired(LoopClock::time_point when) {
@@ -45,9 +45,11 @@ double IntervalStats::P99DeviationMs() const {
 }
 
 bool LoopTimers::Timer1(LoopClock::time_point now, bool timer1_idle) {
-  if (!timer1_.Due(now)) return false;
+  const std::uint64_t passed = timer1_.Passed(now);
+  if (passed == 0) return false;
   if (timer1_idle) {
     stats1_.Break();
+    idle_ticks_ += passed;
     return false;
   }
   stats1_.Fired(now);

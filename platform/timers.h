@@ -3,6 +3,7 @@
 // the one event loop.
 #include <chrono>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace qeb {
@@ -21,7 +22,10 @@ class LoopTimer {
 
   LoopClock::time_point Deadline() const { return next_; }
   // True when the deadline has come; the deadline then moves on past now.
-  bool Due(LoopClock::time_point now);
+  bool Due(LoopClock::time_point now) { return Passed(now) > 0; }
+  // How many deadlines have come by now (0 or more); the deadline then
+  // moves on past now.
+  std::uint64_t Passed(LoopClock::time_point now);
 
  private:
   LoopClock::duration period_;
@@ -73,6 +77,9 @@ class LoopTimers {
   bool Timer2(LoopClock::time_point now) { return timer2_.Due(now); }
   // The latest moment the loop may sleep to.
   LoopClock::time_point NextWake(bool timer1_idle) const;
+  // The deadlines of Timer1 that went by uncalled because the tick would
+  // have changed nothing, since the last time this was asked.
+  std::uint64_t TakeIdleTicks() { return std::exchange(idle_ticks_, 0); }
 
   // Timer1's calls: intervals between consecutive calls only, an idle
   // stretch breaks the chain.
@@ -81,6 +88,7 @@ class LoopTimers {
  private:
   LoopTimer timer1_, timer2_;
   IntervalStats stats1_{std::chrono::milliseconds(30)};
+  std::uint64_t idle_ticks_ = 0;
 };
 
 // Milliseconds to wait for the deadline, rounded up so that the loop wakes

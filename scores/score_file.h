@@ -28,6 +28,13 @@ namespace qeb {
 
 constexpr int kScoreFileSlots = 7;
 
+// The file's name in the folder that stands for the Windows directory.
+inline constexpr const char* kScoreFileName = "qtolv_e.dat";
+
+// Longer than any file the game can read: a count byte of 255 with 255-byte
+// names. What lies beyond is never looked at.
+constexpr std::size_t kScoreFileReadLimit = 7 + 255 * (5 + 256) + 17;
+
 // Every name byte is stored plus this value (mod 256), so that the names do
 // not stand in the file as plain text. It never changes: files written by
 // one version must read back in the next.

@@ -10,11 +10,9 @@ namespace {
 
 static_assert(kScoreFileSlots == kScoreSlots);
 
-// Longer than any file the game can read: a count byte of 255 with 255-byte
-// names. What lies beyond is never looked at.
-constexpr std::size_t kReadLimit = 7 + 255 * (5 + 256) + 17;
+constexpr std::size_t kReadLimit = kScoreFileReadLimit;
 
-std::string ScoreFilePath(const std::string& win_dir) { return win_dir + "/qtolv_e.dat"; }
+std::string ScoreFilePath(const std::string& win_dir) { return win_dir + "/" + kScoreFileName; }
 
 ScoreFileData TableOf(const TForm1& f) {
   ScoreFileData d;

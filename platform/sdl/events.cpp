@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/form.h"
+#include "platform/recorder.h"
 #include "platform/sdl/keymap.h"
 #include "render/cp1252.h"
 
@@ -17,14 +18,21 @@ void EventRouter::After() {
   if (hooks_.after_handler) hooks_.after_handler(over);
 }
 
+void EventRouter::Close() {
+  if (form_.Closed()) return;
+  if (hooks_.closing) hooks_.closing();
+  form_.Close();
+}
+
 void EventRouter::Key(KeySource source, std::uint16_t vk, bool down) {
   if (down) {
     held_.Down(source, vk);
-    if (vk != 0) KeyDown(vk);
+    if (vk != 0 && !form_.Closed()) KeyDown(vk);
     return;
   }
   held_.Up(source);
-  if (vk == 0) return;
+  if (vk == 0 || form_.Closed()) return;
+  if (hooks_.recorder) hooks_.recorder->KeyUp(vk);
   form_.Dispatch([&] { form_.FormKeyUp(vk); });
   After();
   // Any key-up stops the paddle; an arrow still held goes on at once
@@ -34,6 +42,7 @@ void EventRouter::Key(KeySource source, std::uint16_t vk, bool down) {
 }
 
 void EventRouter::KeyDown(std::uint16_t vk) {
+  if (hooks_.recorder) hooks_.recorder->KeyDown(vk);
   form_.Dispatch([&] { form_.FormKeyDown(vk); });
   After();
   // The game learnt its keys on a system that followed each of these
@@ -56,7 +65,7 @@ bool EventRouter::WindowKey(const SDL_KeyboardEvent& key) {
   // A held F11 does not flicker between the two.
   if (key.repeat) return true;
   if (command == WindowCommand::kQuit) {
-    form_.Close();
+    Close();
   } else if (hooks_.window_command) {
     hooks_.window_command(command);
   }
@@ -64,6 +73,8 @@ bool EventRouter::WindowKey(const SDL_KeyboardEvent& key) {
 }
 
 void EventRouter::Char(char c) {
+  if (form_.Closed()) return;
+  if (hooks_.recorder) hooks_.recorder->Char(c);
   form_.Dispatch([&] { form_.FormKeyPress(c); });
   After();
 }
@@ -77,11 +88,11 @@ void EventRouter::Handle(const SDL_Event& e) {
   if (pads_.Handle(e, form_.Notebook1.PageIndex == 1)) return;
   switch (e.type) {
     case SDL_QUIT:  // the last window closed, or SIGINT or SIGTERM
-      form_.Close();
+      Close();
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: form_.Close(); break;
+        case SDL_WINDOWEVENT_CLOSE: Close(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           if (hooks_.redraw) hooks_.redraw();

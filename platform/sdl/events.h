@@ -16,6 +16,7 @@
 
 namespace qeb {
 
+class Recorder;
 class TForm1;
 
 class EventRouter {
@@ -29,9 +30,14 @@ class EventRouter {
     std::function<void()> redraw;
     // A point of the window in client pixels.
     std::function<TPoint(int, int)> to_client;
+    // The window is about to close (its close button, Ctrl+Q, SIGINT,
+    // SIGTERM): the last moment the form is as the game left it.
+    std::function<void()> closing = nullptr;
+    // Writes down every key and character handed to the form (null: none).
+    Recorder* recorder = nullptr;
     // F11, Alt+Enter, Ctrl+plus or Ctrl+minus was pressed (Ctrl+Q closes
     // the form without asking anyone).
-    std::function<void(WindowCommand)> window_command;
+    std::function<void(WindowCommand)> window_command = nullptr;
   };
 
   EventRouter(TForm1& form, LabelPointer& pointer, Hooks hooks)
@@ -48,6 +54,7 @@ class EventRouter {
   void KeyDown(std::uint16_t vk);
   void Char(char c);
   void After();
+  void Close();
   // True when the key event was one of the window's own keys (and is done).
   bool WindowKey(const SDL_KeyboardEvent& key);
 

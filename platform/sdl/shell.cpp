@@ -3,21 +3,35 @@
 #include <SDL.h>
 
 #include "app/form.h"
+#include "platform/kept_games.h"
+#include "platform/recorder.h"
 #include "platform/sdl/screen.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/window_title.h"
 
 namespace qeb {
 
-Shell::Shell(TForm1& form, Screen& screen, WindowKeeper& window)
+Shell::Shell(TForm1& form, Screen& screen, Hooks hooks)
     : form_(form),
       screen_(screen),
+      hooks_(std::move(hooks)),
       pointer_(form),
       router_(form, pointer_,
-              {.after_handler = [this](bool over_label) { Show(over_label); },
+              {.after_handler =
+                   [this](bool over_label) {
+                     Observe();
+                     Show(over_label);
+                   },
                .redraw = [this] { screen_.Redraw(); },
                .to_client = [this](int x, int y) { return screen_.ClientPoint(x, y); },
-               .window_command = [&window](WindowCommand c) { window.Do(c); }}) {}
+               .closing = hooks_.closing,
+               .recorder = hooks_.recorder,
+               .window_command =
+                   [this](WindowCommand c) {
+                     if (hooks_.window) hooks_.window->Do(c);
+                   }}) {
+  pointer_.SetRecorder(hooks_.recorder);
+}
 
 void Shell::Run() {
   timers_ = LoopTimers(LoopClock::now());
@@ -25,12 +39,19 @@ void Shell::Run() {
   while (!form_.Closed()) {
     auto now = LoopClock::now();
     if (timers_.Timer1(now, form_.Timer1WouldIdle())) {
+      if (hooks_.recorder) hooks_.recorder->Ticks(1);
       form_.Dispatch([this] { form_.Timer1Timer(); });
       AfterHandler();
     }
+    RecordIdleTicks();
     if (!form_.Closed() && timers_.Timer2(now)) {
+      if (hooks_.recorder) hooks_.recorder->Second();
       form_.Dispatch([this] { form_.Timer2Timer(); });
       AfterHandler();
+      if (hooks_.every_second) hooks_.every_second();
+      // Once a second the recording's file catches up, so a game that is
+      // killed loses at most its last second.
+      if (hooks_.recorder) hooks_.recorder->Flush();
     }
     if (form_.Closed()) break;
     // Only a handler changes the game's state, so what the tick would do
@@ -43,6 +64,7 @@ void Shell::Run() {
       // Timer1's deadlines that came during the wait were idle ones; they
       // go by before the event may wake the game.
       if (idle) timers_.Timer1(LoopClock::now(), true);
+      RecordIdleTicks();
       router_.Handle(e);
       // Take what else is waiting, but not so much that a flood of
       // events holds the timers back.
@@ -51,12 +73,25 @@ void Shell::Run() {
   }
 }
 
+// The ticks the loop did not call are written down as ticks all the same:
+// the recording then keeps the game's time, for watching it at its pace,
+// and a tick that the loop leaves out changes nothing when it is run.
+void Shell::RecordIdleTicks() {
+  const std::uint64_t idle = timers_.TakeIdleTicks();
+  if (hooks_.recorder && idle > 0 && !form_.Closed()) hooks_.recorder->Ticks(idle);
+}
+
 // What shows at the end of every handler: the picture, the caption with
 // the pause and auto-move, the labels under a pointer that may not have
 // moved, and the cursor.
 void Shell::AfterHandler() {
   if (form_.Closed()) return;
+  Observe();
   Show(pointer_.Update());
+}
+
+void Shell::Observe() {
+  if (hooks_.keeper) hooks_.keeper->Observe(form_);
 }
 
 void Shell::Show(bool over_label) {

@@ -4,23 +4,32 @@
 #include <langinfo.h>
 
 #include <algorithm>
-#include <clocale>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/form.h"
+#include "platform/data_dir.h"
+#include "platform/kept_games.h"
 #include "platform/options.h"
+#include "platform/recorder.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/screen.h"
 #include "platform/sdl/shell.h"
+#include "platform/sdl/watch.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/settings.h"
 #include "platform/timers.h"
 #include "render/glyphs.h"
+#include "tools/replay/executor.h"
+#include "tools/replay/script.h"
 
 namespace qeb {
 namespace {
@@ -39,6 +48,39 @@ bool StatsWanted() {
   const char* v = std::getenv("QEB_TOLVAN_STATS");
   return v && std::strcmp(v, "1") == 0;
 }
+
+// QEB_TOLVAN_STATE=1 prints the state line of the replay driver on standard
+// error as the window closes; =seconds after every call of Timer2 as well.
+// A recording's replay in the driver can then be held against the game.
+enum class StatePrint { Never, AtExit, EverySecond };
+StatePrint StatePrintWanted() {
+  const char* v = std::getenv("QEB_TOLVAN_STATE");
+  if (!v) return StatePrint::Never;
+  if (std::strcmp(v, "1") == 0) return StatePrint::AtExit;
+  if (std::strcmp(v, "seconds") == 0) return StatePrint::EverySecond;
+  return StatePrint::Never;
+}
+
+void PrintState(const std::string& when, const TForm1& form) {
+  std::fprintf(stderr, "qeb-tolvan-state %s %s\n", when.c_str(), replay::StateJson(form).c_str());
+  std::fflush(stderr);
+}
+
+// The recording to watch, read and checked whole before a window opens.
+bool ReadRecording(const std::string& path, replay::Script& script) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "%s: cannot read %s\n", kAppName, path.c_str());
+    return false;
+  }
+  const std::string text{std::istreambuf_iterator<char>(file), {}};
+  script = replay::ParseScript(text);
+  for (const replay::ParseError& e : script.errors) {
+    std::fprintf(stderr, "%s: %s: line %d: %s\n", kAppName, path.c_str(), e.line, e.reason.c_str());
+  }
+  return script.errors.empty();
+}
+
 
 void PrintStats(const Shell& shell, const Screen& screen) {
   auto line = [](const char* key, double value) { std::fprintf(stderr, "qeb-tolvan-stats %s: %.3f\n", key, value); };
@@ -97,6 +139,60 @@ void UseUtf8Characters() {
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C");
 }
 
+// The game itself, written down as it goes: to the file of --record, and
+// in memory for keeping a game that earns a place among the best players.
+void RunGame(Screen& screen, const Options& options, WindowKeeper& window) {
+  const StatePrint state_print = StatePrintWanted();
+  // Typed characters, for a best player's name.
+  SDL_StartTextInput();
+  SdlPlatform platform(screen);
+  const std::string data = DataDirectory();
+  // The form starts from the generator's own seed, and finds the score
+  // file as it is now.
+  const std::uint32_t seed = TRandom{}.Seed;
+  Recorder recorder(FindStart(platform.files(), data, seed), std::string(kAppName) + " 1.41, recorded " + LocalTime("%Y-%m-%d %H:%M:%S"));
+  recorder.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
+  if (options.record) {
+    if (std::string why; !recorder.StreamTo(*options.record, why)) platform.ShowMessage(why);
+  }
+  GameKeeper keeper(recorder, data + "/replays");
+  keeper.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
+
+  TForm1 form(platform, seed);
+  platform.Attach(&form);
+  g_start.form = LoopClock::now();
+  // A damaged score file ends the program during start-up, after its
+  // message; the window is then never shown.
+  if (!form.Closed()) {
+    long seconds = 0;
+    Shell::Hooks hooks{
+        .recorder = &recorder,
+        .keeper = &keeper,
+        .every_second =
+            [&] {
+              ++seconds;
+              if (state_print == StatePrint::EverySecond) PrintState("second " + std::to_string(seconds), form);
+            },
+        .closing =
+            [&] {
+              if (state_print != StatePrint::Never) PrintState("exit", form);
+              recorder.Closing();
+            },
+        .window = &window,
+    };
+    Shell shell(form, screen, std::move(hooks));
+    screen.SetCaption(form.Caption);
+    screen.Show();
+    // SDL reports the gamepads already plugged in as newly come, so those
+    // and the ones plugged in later are taken the same way.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    shell.Run();
+    if (StatsWanted()) PrintStats(shell, screen);
+  }
+  recorder.Flush();
+  platform.Attach(nullptr);
+}
+
 }  // namespace
 
 int ClientScale(int usable_height) {
@@ -116,6 +212,8 @@ int RunSdlShell(int argc, char** argv) {
     std::fputs(options.help ? UsageText().c_str() : VersionText().c_str(), stdout);
     return 0;
   }
+  replay::Script recording;
+  if (options.watch && !ReadRecording(*options.watch, recording)) return kBadUsageStatus;
   // The window as it was left, unless the command line says otherwise for
   // this run.
   const std::string settings_path = SettingsPath();
@@ -124,6 +222,7 @@ int RunSdlShell(int argc, char** argv) {
                             .scale = options.scale.value_or(stored.scale)};
 
   UseUtf8Characters();
+
   // The name the desktop knows the program by, for its task bar entry and
   // for matching the window to its launcher.
   setenv("SDL_VIDEO_X11_WMCLASS", kAppName, 0);
@@ -151,6 +250,7 @@ int RunSdlShell(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   g_start.video = LoopClock::now();
+  int status = 0;
   {
     // The letters are unpacked here rather than inside the first drawing,
     // so that the statistics show what they cost.
@@ -169,28 +269,19 @@ int RunSdlShell(int argc, char** argv) {
     }
     WindowKeeper window(screen, settings_path, stored);
     g_start.window = LoopClock::now();
-    // Typed characters, for a best player's name.
-    SDL_StartTextInput();
-    SdlPlatform platform(screen);
-    TForm1 form(platform);
-    platform.Attach(&form);
-    g_start.form = LoopClock::now();
-    // A damaged score file ends the program during start-up, after its
-    // message; the window is then never shown.
-    if (!form.Closed()) {
-      Shell shell(form, screen, window);
-      screen.SetCaption(form.Caption);
-      screen.Show();
-      // SDL reports the gamepads already plugged in as newly come, so
-      // those and the ones plugged in later are taken the same way.
-      SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-      shell.Run();
-      if (StatsWanted()) PrintStats(shell, screen);
+    if (options.watch) {
+      WatchHooks hooks;
+      hooks.window = &window;
+      if (StatePrintWanted() != StatePrint::Never) {
+        hooks.closing = [](const TForm1& form) { PrintState("exit", form); };
+      }
+      status = WatchRecording(screen, recording, hooks);
+    } else {
+      RunGame(screen, options, window);
     }
-    platform.Attach(nullptr);
   }
   SDL_Quit();
-  return 0;
+  return status;
 }
 
 }  // namespace qeb

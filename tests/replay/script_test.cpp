@@ -79,6 +79,11 @@ TEST(ReplayScript, ReadsEachCommand) {
       {"type J\xC3\xBCrgen \xE2\x82\xAC", CommandKind::Type, 0, "J\xFCrgen \x80"},
       {"type", CommandKind::Type, 0, ""},
       {"shot Window my shots/a.png ", CommandKind::Shot, 0, "my shots/a.png"},
+      {"seed 4294967295", CommandKind::Seed, 4294967295u, ""},
+      {"scorefile 00fF41", CommandKind::ScoreFile, 1, std::string("\x00\xff" "A", 3)},
+      {"scorefile empty", CommandKind::ScoreFile, 1, ""},
+      {"scorefile none", CommandKind::ScoreFile, 0, ""},
+      {"watch-from-here", CommandKind::WatchFromHere, 0, ""},
   };
   for (const Good& c : cases) {
     SCOPED_TRACE(c.line);
@@ -102,6 +107,22 @@ TEST(ReplayScript, SkipsBlankAndCommentLinesAndCountsEveryLine) {
   ASSERT_EQ(s.errors.size(), 2u);
   EXPECT_EQ(s.errors[0].line, 6);
   EXPECT_EQ(s.errors[1].line, 8);
+}
+
+TEST(ReplayScript, TheStartIsSetApartFromTheCommands) {
+  Script s = ParseScript("# recorded\nseed 9\n\nscorefile 4142\nkey 13\n");
+  ASSERT_TRUE(s.errors.empty());
+  EXPECT_EQ(s.start.seed, 9u);
+  EXPECT_EQ(s.start.score_file, Start::ScoreFile::Bytes);
+  EXPECT_EQ(s.start.score_bytes, "AB");
+  ASSERT_EQ(s.commands.size(), 1u);
+  EXPECT_EQ(s.commands[0].kind, CommandKind::Key);
+
+  // Without them a script starts as it always did: the folder as it is.
+  s = ParseScript("key 13\n");
+  EXPECT_FALSE(s.start.seed);
+  EXPECT_EQ(s.start.score_file, Start::ScoreFile::AsFound);
+  EXPECT_EQ(ParseScript("scorefile none\n").start.score_file, Start::ScoreFile::None);
 }
 
 TEST(ReplayScript, LabelsAndImagesMapToTheirTargets) {

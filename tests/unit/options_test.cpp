@@ -11,6 +11,7 @@ TEST(Options, CommandLines) {
     bool help, version;
     std::optional<bool> fullscreen;
     std::optional<int> scale;
+    std::optional<std::string> record = {}, watch = {};
   } cases[] = {
       {{}, false, false, {}, {}},
       {{"--help"}, true, false, {}, {}},
@@ -24,6 +25,8 @@ TEST(Options, CommandLines) {
       {{"--scale", "2", "--scale=5", "--fullscreen"}, false, false, true, 5},
       {{"--scale", "64"}, false, false, {}, 64},
       {{"--fullscreen", "--"}, false, false, true, {}},
+      {{"--record", "game.replay"}, false, false, {}, {}, "game.replay"},
+      {{"--watch=best.replay", "--fullscreen"}, false, false, true, {}, {}, "best.replay"},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -34,6 +37,8 @@ TEST(Options, CommandLines) {
     EXPECT_EQ(p.options.version, c.version) << line;
     EXPECT_EQ(p.options.fullscreen, c.fullscreen) << line;
     EXPECT_EQ(p.options.scale, c.scale) << line;
+    EXPECT_EQ(p.options.record, c.record) << line;
+    EXPECT_EQ(p.options.watch, c.watch) << line;
   }
 }
 
@@ -54,6 +59,10 @@ TEST(Options, MistakesSayWhatIsWrongInOneLine) {
       {{"scores.dat"}, "unexpected argument 'scores.dat'"},
       {{"-"}, "unexpected argument '-'"},
       {{"--", "--help"}, "unexpected argument '--help'"},
+      {{"--record"}, "option '--record' needs a value (FILE)"},
+      {{"--record="}, "--record needs a file"},
+      {{"--watch", "a", "--watch", "b"}, "--watch is given twice"},
+      {{"--record", "a", "--watch", "b"}, "--record and --watch do not go together"},
       // The first mistake is the one told, even after a good option.
       {{"--fullscreen", "--bogus", "--also-bogus"}, "unknown option '--bogus'"},
   };
@@ -66,7 +75,8 @@ TEST(Options, MistakesSayWhatIsWrongInOneLine) {
 
 TEST(Options, UsageListsEveryOptionTheParserTakes) {
   const std::string usage = UsageText();
-  for (const char* option : {"--fullscreen", "--windowed", "--scale N", "-h, --help", "--version"}) {
+  for (const char* option :
+       {"--fullscreen", "--windowed", "--scale N", "--record FILE", "--watch FILE", "-h, --help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   for (const char* part : {"Keys:", "F11", "Ctrl+Q", "Files:", "settings.ini", "qtolv_e.dat"}) {

@@ -106,6 +106,25 @@ TEST(ShellLoopTimers, Timer1FiguresSpanOnlyItsCalls) {
   EXPECT_NEAR(s.P99DeviationMs(), 0.01, 1e-9);
 }
 
+// A recording writes a tick for each of Timer1's deadlines that went by
+// idle: as many however often the loop happened to look, and none for the
+// deadlines a late call of a busy tick let pass.
+TEST(ShellLoopTimers, IdleDeadlinesAreCountedHoweverTheLoopLooks) {
+  auto ms = [](int n) { return t0 + milliseconds(n); };
+  for (int step : {1013, 30, 7}) {
+    LoopTimers t(t0);
+    for (int at = step; at <= 1013; at += step) EXPECT_FALSE(t.Timer1(ms(at), true));
+    EXPECT_FALSE(t.Timer1(ms(1013), true));
+    EXPECT_EQ(t.TakeIdleTicks(), 33u) << step;
+    EXPECT_EQ(t.TakeIdleTicks(), 0u);
+  }
+  LoopTimers t(t0);
+  EXPECT_TRUE(t.Timer1(ms(100), false));
+  EXPECT_EQ(t.TakeIdleTicks(), 0u);
+  EXPECT_FALSE(t.Timer1(ms(150), true));
+  EXPECT_EQ(t.TakeIdleTicks(), 2u) << "the deadlines of 120 and 150 ms";
+}
+
 TEST(ShellScale, LargestWholeFactorWithinFourFifthsOfTheHeight) {
   const struct {
     int usable_height, scale;

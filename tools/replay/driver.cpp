@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "tools/replay/executor.h"
 #include "tools/replay/script.h"
+#include "tools/replay/start.h"
 
 namespace qeb::replay {
 namespace {
@@ -105,13 +106,19 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     err << "qeb-tolvan-replay: " << e.what() << '\n';
     return 1;
   }
+  // The start's score file goes in place before the window object is made.
+  PosixFiles files;
+  if (std::string why; !PrepareStart(script.start, files, windows, why)) {
+    err << "qeb-tolvan-replay: " << why << '\n';
+    return 1;
+  }
 
   int failures = 0;
   {
     HeadlessPlatform platform(windows);
     platform.OnLine = [&out](const std::string& line) { out << line << '\n' << std::flush; };
     platform.KeepLines = false;
-    TForm1 form(platform);
+    TForm1 form(platform, script.start.seed.value_or(TRandom{}.Seed));
     Executor executor(form, out, err);
     for (const Command& c : script.commands) {
       if (!executor.Run(c)) break;

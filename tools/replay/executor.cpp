@@ -180,6 +180,12 @@ bool Executor::Run(const Command& c) {
     case CommandKind::Close:
       f.Close();
       break;
+    case CommandKind::Seed:
+    case CommandKind::ScoreFile:
+    case CommandKind::WatchFromHere:
+      // The start is set up before the form exists; a mark for the watching
+      // is nothing to the game.
+      break;
   }
   return !f.Closed();
 }

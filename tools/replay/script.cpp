@@ -52,6 +52,32 @@ bool ParseNumber(std::string_view word, std::uint32_t max, std::uint32_t& out, s
   return true;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Two hex digits a byte, nothing between them.
+bool ParseHexBytes(std::string_view word, std::string& out, std::string& error) {
+  if (word.size() % 2 != 0) {
+    error = "scorefile: an odd number of hex digits";
+    return false;
+  }
+  out.clear();
+  out.reserve(word.size() / 2);
+  for (std::size_t i = 0; i < word.size(); i += 2) {
+    const int hi = HexDigit(word[i]), lo = HexDigit(word[i + 1]);
+    if (hi < 0 || lo < 0) {
+      error = "scorefile: '" + std::string(word.substr(hi < 0 ? i : i + 1, 1)) + "' is not a hex digit";
+      return false;
+    }
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return true;
+}
+
 bool NoMore(std::string_view rest, std::string& error) {
   if (rest.empty()) return true;
   error = "unexpected '" + std::string(rest) + "' after the command";
@@ -161,9 +187,30 @@ bool ParseLine(std::string_view line, int number, Command& out, std::string& err
     out.text = std::string(rest);
     return true;
   }
-  if (word == "state" || word == "close") {
-    out.kind = word == "state" ? CommandKind::State : CommandKind::Close;
+  if (word == "state" || word == "close" || word == "watch-from-here") {
+    out.kind = word == "state" ? CommandKind::State : word == "close" ? CommandKind::Close : CommandKind::WatchFromHere;
     NoMore(rest, error);
+    return true;
+  }
+  if (word == "seed") {
+    out.kind = CommandKind::Seed;
+    const std::string_view arg = NextWord(rest);
+    if (ParseNumber(arg, 0xFFFFFFFFu, out.number, error)) NoMore(rest, error);
+    return true;
+  }
+  if (word == "scorefile") {
+    out.kind = CommandKind::ScoreFile;
+    const std::string_view arg = NextWord(rest);
+    if (arg.empty()) {
+      error = "missing score file (none, empty or its bytes in hex)";
+    } else if (arg == "none") {
+      out.number = 0;
+    } else if (arg == "empty") {
+      out.number = 1;
+    } else if (ParseHexBytes(arg, out.text, error)) {
+      out.number = 1;
+    }
+    if (error.empty()) NoMore(rest, error);
     return true;
   }
   error = "unknown command '" + std::string(word) + "'";
@@ -173,6 +220,7 @@ bool ParseLine(std::string_view line, int number, Command& out, std::string& err
 Script ParseScript(std::string_view text) {
   Script script;
   int number = 0;
+  bool seed_given = false, score_file_given = false;
   while (!text.empty()) {
     ++number;
     std::size_t end = text.find('\n');
@@ -182,6 +230,27 @@ Script ParseScript(std::string_view text) {
     Command c;
     std::string error;
     if (!ParseLine(line, number, c, error)) continue;
+    if (error.empty() && (c.kind == CommandKind::Seed || c.kind == CommandKind::ScoreFile)) {
+      // The start is set up before the window object is made, so its
+      // lines cannot follow anything that runs in it.
+      const char* name = c.kind == CommandKind::Seed ? "seed" : "scorefile";
+      bool& given = c.kind == CommandKind::Seed ? seed_given : score_file_given;
+      if (!script.commands.empty()) {
+        error = std::string(name) + " must come before every other command";
+      } else if (given) {
+        error = std::string(name) + " is given twice";
+      }
+      given = true;
+      if (error.empty()) {
+        if (c.kind == CommandKind::Seed) {
+          script.start.seed = c.number;
+        } else {
+          script.start.score_file = c.number ? Start::ScoreFile::Bytes : Start::ScoreFile::None;
+          script.start.score_bytes = std::move(c.text);
+        }
+        continue;
+      }
+    }
     if (!error.empty()) {
       script.errors.push_back({number, error});
     } else {

@@ -3,21 +3,30 @@
 // it runs, so a typing mistake at the end of a long script cannot leave a
 // half-played game behind.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qeb::replay {
 
-enum class CommandKind { Down, Up, Key, Char, Type, Tick, Second, Click, State, Shot, Close };
+enum class CommandKind {
+  Down, Up, Key, Char, Type, Tick, Second, Click, State, Shot, Close,
+  // The start of the run, before the window object is made.
+  Seed, ScoreFile,
+  // Nothing for the game; where the watching of a recording begins to show.
+  WatchFromHere,
+};
 enum class ImageName { Pad, Ind, Zzas, Window };
 enum class LabelName { Start, Scores, Web, Mail };
 
 struct Command {
   CommandKind kind = CommandKind::State;
   int line = 0;              // 1-based line of the script
-  std::uint32_t number = 0;  // key or character code, or how many timer events
-  std::string text;          // Type: code page 1252 characters; Shot: the file
+  std::uint32_t number = 0;  // key or character code, how many timer events, the seed;
+                             // ScoreFile: 1 when there is a file, 0 for none
+  std::string text;          // Type: code page 1252 characters; Shot: the file;
+                             // ScoreFile: the file's bytes
   ImageName image = ImageName::Pad;
   LabelName label = LabelName::Start;
 };
@@ -27,7 +36,22 @@ struct ParseError {
   std::string reason;
 };
 
+// How a run starts, from the lines before its first event: a recording
+// gives the start the game found, so that it plays out the same.
+struct Start {
+  // RandomBelow's seed when the window object is made (the game's own 0
+  // when not given).
+  std::optional<std::uint32_t> seed;
+  // The score file in the Windows directory just before the start: left as
+  // the folder has it, made absent, or made to hold these bytes.
+  enum class ScoreFile { AsFound, None, Bytes };
+  ScoreFile score_file = ScoreFile::AsFound;
+  std::string score_bytes;
+};
+
 struct Script {
+  Start start;
+  // The commands to run, in order; the start's lines are not among them.
   std::vector<Command> commands;
   std::vector<ParseError> errors;  // empty when the script may run
 };
