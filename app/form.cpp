@@ -39,8 +39,10 @@ void TForm1::FormCreate() {
   Ind.Canvas.Font = Pad.Canvas.Font;
   Zzas.Canvas.Font = Pad.Canvas.Font;
 
+  // Without a folder of its own (the platform has said why) the game keeps
+  // no files: no sound, no best players from an earlier run.
   WinDir = platform_.WindowsDirectory();
-  SoundFile = WinDir + "/Temp/z$snd_tmp.wav";
+  if (!WinDir.empty()) SoundFile = WinDir + "/Temp/z$snd_tmp.wav";
 
   Notebook1.PageIndex = kTitlePage;
   DrawTitleBackground();
@@ -49,12 +51,23 @@ void TForm1::FormCreate() {
   // failed sound start skips reading the score file, since the next
   // shutdown would then write an empty table over the stored best players.
   // So the failure is reported once and start-up goes on.
-  try {
-    WriteSoundFile(platform_.files(), SoundFile);
-    MMP.FileName = SoundFile;
-    MMP.Open();
-  } catch (const std::exception& e) {
-    platform_.ShowMessage(e.what());
+  if (!SoundFile.empty()) {
+    try {
+      WriteSoundFile(platform_.files(), SoundFile);
+    } catch (const std::exception& e) {
+      // Nothing of ours is under that name then, and whatever is there
+      // stays: the shutdown has no file to delete.
+      SoundFile.clear();
+      platform_.ShowMessage(e.what());
+    }
+  }
+  if (!SoundFile.empty()) {
+    try {
+      MMP.FileName = SoundFile;
+      MMP.Open();
+    } catch (const std::exception& e) {
+      platform_.ShowMessage(e.what());
+    }
   }
 
   DrawPanelBackground();
@@ -69,9 +82,9 @@ void TForm1::FormClose() {
   Dispatch([this] { MMP.Close(); });
   Dispatch([this] {
     // No file to delete is no failure: the start-up that could not write it
-    // (no Temp folder, or a file in its place) has already said so.
+    // (no Temp folder, or something else in its place) has already said so.
     std::string error;
-    if (!platform_.files().Delete(SoundFile, error)) {
+    if (!SoundFile.empty() && !platform_.files().Delete(SoundFile, error)) {
       throw EInOutError("Cannot delete " + SoundFile + ": " + error);
     }
   });

@@ -61,6 +61,9 @@ class TForm1 : public GameState {
   // Why a score file that is stored could not be read at start-up (the
   // system's text); empty otherwise. The saves then leave that file alone.
   std::string ScoreFileUnread;
+  // Set when the stored score file was reported damaged: its bytes are kept
+  // aside before the next save replaces it.
+  bool ScoreFileDamaged = false;
 
   // ---- events -------------------------------------------------------------
   // Runs one event handler the way the window's toolkit did: a failed file

@@ -110,7 +110,7 @@ std::string KeptGameName(std::int32_t score, const std::string& name, const std:
 
 std::string KeepGame(const std::string& folder, std::int32_t score, const std::string& name,
                      const std::string& date, const std::string& text, int keep) {
-  if (!MakePrivateDirs(folder)) throw Failure("cannot make the folder", folder);
+  if (std::string why; !MakePrivateDirs(folder, why)) throw Failure("cannot make the folder", folder);
 
   // The recording is written whole into a file of its own first and then
   // linked under its name, so a kept game is never half there, and a name
@@ -177,7 +177,7 @@ void GameKeeper::Observe(const TForm1& form) {
   const bool title = form.Notebook1.PageIndex == 1;
   if (title_ && !title) recorder_.GameStarted();
   // The name box closes only when Enter has put the name into the table.
-  if (name_entry_ && !form.NameEntry) {
+  if (name_entry_ && !form.NameEntry && !folder_.empty()) {
     try {
       KeepGame(folder_, form.Score, form.TypedName, Date(), recorder_.KeptGame());
     } catch (const std::exception& e) {

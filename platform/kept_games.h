@@ -42,6 +42,7 @@ std::string Today();
 // players' table.
 class GameKeeper {
  public:
+  // folder is where the games are kept; none are kept without one.
   GameKeeper(Recorder& recorder, std::string folder) : recorder_(recorder), folder_(std::move(folder)) {}
 
   void Observe(const TForm1& form);

@@ -32,9 +32,10 @@ class Platform {
   // Hands a web or mailto: address to the desktop; the result is ignored.
   virtual void ShellOpen(const std::string& target) = 0;
   // The folder that stands for the Windows directory, with its Temp folder,
-  // both created private (0700) when missing, as far as that is possible: a
-  // folder that cannot be made shows up as a failure of the first file
-  // operation in it, reported there with the system's text.
+  // both created private (0700) when missing. Empty when there is no folder
+  // the game may keep its files in (one that cannot be made, or is not a
+  // real folder of the user's): the platform has then said why, once, and
+  // the game runs without its files.
   virtual std::string WindowsDirectory() = 0;
   // The files in that folder: the score file and the sound clip's file.
   virtual Files& files() = 0;

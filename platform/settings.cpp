@@ -3,11 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "platform/data_dir.h"
@@ -102,11 +100,11 @@ Settings LoadSettings(const std::string& path) {
 
 bool SaveSettings(const std::string& path, const Settings& s, std::string& error) {
   const std::string dir = path.substr(0, path.rfind('/'));
-  if (!dir.empty() && !MakePrivateDirs(dir)) {
-    error = dir + ": " + std::strerror(errno);
+  std::string why;
+  if (!dir.empty() && !MakePrivateDirs(dir, why)) {
+    error = dir + ": " + why;
     return false;
   }
-  std::string why;
   const std::unique_ptr<FileReplacement> replacement = PosixFiles().BeginReplace(path, why);
   const std::string text = FormatSettings(s);
   if (!replacement ||

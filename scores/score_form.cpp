@@ -26,15 +26,46 @@ ScoreFileData TableOf(const TForm1& f) {
   return d;
 }
 
+// The most damaged tables kept beside the score file.
+constexpr int kDamagedCopies = 10;
+
+// A table reported damaged may still hold what a player would want back,
+// so its exact bytes are kept before a save replaces it: as
+// qtolv_e.dat.damaged, or .damaged.1 to .damaged.9 when earlier ones are
+// kept already, never over one of them. With all ten there the save is
+// refused rather than lose the eleventh.
+void KeepDamagedTable(Files& files, const std::string& path) {
+  for (int n = 0; n < kDamagedCopies; ++n) {
+    const std::string copy = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
+    std::string error;
+    switch (files.CopyToNew(path, copy, error)) {
+      case FileCopy::Done:
+        return;
+      case FileCopy::Exists:
+        continue;
+      case FileCopy::Failed:
+        throw EInOutError("Cannot write " + path + ": its damaged table cannot be kept as " + copy + ": " + error);
+    }
+  }
+  throw EInOutError("Cannot write " + path + ": its damaged table cannot be kept, " +
+                    std::to_string(kDamagedCopies) + " are kept beside it already (" + path + ".damaged to .damaged." +
+                    std::to_string(kDamagedCopies - 1) + ")");
+}
+
 }  // namespace
 
 void TForm1::LoadScores() {
   const std::string path = ScoreFilePath(WinDir);
 
+  // A save that was cut short by a kill left its new file behind; this copy
+  // owns the folder now, so no save of another one is under way.
+  if (!WinDir.empty()) platform().files().RemoveLeftovers(path);
+
   // The file is opened for reading and writing, as it will be replaced at
   // shutdown; one that cannot be opened so, for whatever reason, counts as
-  // no file.
-  const FileRead file = platform().files().Read(path, FileAccess::ReadWrite, kReadLimit);
+  // no file. So does every file without a folder to keep it in.
+  FileRead file;
+  if (!WinDir.empty()) file = platform().files().Read(path, FileAccess::ReadWrite, kReadLimit);
   // But a plain file that is there and may not be opened so (read-only, or
   // not ours) still holds somebody's best players. The game starts as
   // without a file, and no save may replace that one.
@@ -66,7 +97,9 @@ void TForm1::LoadScores() {
 
     if (status != ScoreFileStatus::Valid) {
       // The window closes without being shown. Its shutdown writes back
-      // what was just read, with a checksum that fits it again.
+      // what was just read, with a checksum that fits it again, after
+      // putting the damaged file's own bytes aside.
+      ScoreFileDamaged = true;
       platform().ShowMessage("File Error!");
       Close();
       return;
@@ -82,6 +115,8 @@ void TForm1::LoadScores() {
 }
 
 void TForm1::SaveScores() {
+  // Nowhere to keep them: start-up has said so once, and that is enough.
+  if (WinDir.empty()) return;
   const std::string path = ScoreFilePath(WinDir);
 
   // What is in memory did not come from the stored file, which could not be
@@ -90,6 +125,11 @@ void TForm1::SaveScores() {
   // file that cannot be created for writing is.
   if (!ScoreFileUnread.empty()) {
     throw EInOutError("Cannot write " + path + ", which could not be read: " + ScoreFileUnread);
+  }
+
+  if (ScoreFileDamaged) {
+    KeepDamagedTable(platform().files(), path);
+    ScoreFileDamaged = false;
   }
 
   // The table is never written over in place: a new file takes the old

@@ -1,6 +1,6 @@
 #include "platform/headless/headless.h"
 
-#include <sys/stat.h>
+#include "platform/data_dir.h"
 
 namespace qeb {
 namespace {
@@ -17,8 +17,11 @@ class SilentAudio : public AudioOut {
 HeadlessPlatform::HeadlessPlatform(std::string dir) : dir_(std::move(dir)) {}
 
 std::string HeadlessPlatform::WindowsDirectory() {
-  ::mkdir(dir_.c_str(), 0700);
-  ::mkdir((dir_ + "/Temp").c_str(), 0700);
+  const DataFolder folder(dir_, /*lock=*/false);
+  if (folder.state() == DataFolder::State::Unusable) {
+    ShowMessage(folder.error());
+    return "";
+  }
   return dir_;
 }
 

@@ -14,7 +14,8 @@ namespace qeb {
 class HeadlessPlatform : public Platform {
  public:
   // dir stands for the Windows directory; it and its Temp folder are
-  // created when missing.
+  // created when missing. Its lock is the caller's to take (the replay
+  // driver does), so that tests may make one platform after another.
   explicit HeadlessPlatform(std::string dir);
 
   void ShowMessage(const std::string& text) override { Emit("message " + text); }
@@ -41,7 +42,7 @@ class HeadlessPlatform : public Platform {
     if (OnLine) OnLine(line);
   }
   std::string dir_;
-  PosixFiles files_;
+  PosixFiles files_{dir_};
 };
 
 }  // namespace qeb

@@ -10,20 +10,28 @@
 
 namespace qeb {
 
-void SdlPlatform::ShowMessage(const std::string& text) {
-  SDL_Window* parent = screen_.shown() ? screen_.window() : nullptr;
+void ShowDesktopMessage(SDL_Window* parent, const std::string& text) {
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent) != 0) {
     std::fprintf(stderr, "%s: %s\n", kAppName, text.c_str());
   }
 }
 
+SdlPlatform::SdlPlatform(Screen& screen, const DataFolder* folder)
+    : screen_(screen), folder_(folder), files_(folder ? folder->path() : std::string()) {}
+
+void SdlPlatform::ShowMessage(const std::string& text) {
+  ShowDesktopMessage(screen_.shown() ? screen_.window() : nullptr, text);
+}
+
 void SdlPlatform::ShellOpen(const std::string& target) { SDL_OpenURL(target.c_str()); }
 
 std::string SdlPlatform::WindowsDirectory() {
-  const std::string dir = DataDirectory();
-  // A folder that cannot be made is reported by the first file step in it.
-  if (MakePrivateDirs(dir)) MakePrivateDirs(dir + "/Temp");
-  return dir;
+  if (!folder_) return "";
+  if (folder_->state() != DataFolder::State::Ready) {
+    ShowMessage(folder_->error());
+    return "";
+  }
+  return folder_->path();
 }
 
 std::unique_ptr<AudioOut> SdlPlatform::OpenAudio(std::string& error) { return MakeSdlAudioOut(error); }

@@ -7,14 +7,24 @@
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 
+struct SDL_Window;
+
 namespace qeb {
 
+class DataFolder;
 class Screen;
 class TForm1;
 
+// A message box titled "QEB Tolvan" over parent (or none); on standard
+// error when no box can be shown.
+void ShowDesktopMessage(SDL_Window* parent, const std::string& text);
+
 class SdlPlatform : public Platform {
  public:
-  explicit SdlPlatform(Screen& screen) : screen_(screen) {}
+  // folder is the data folder this copy of the game holds; without one (a
+  // platform with a folder of its own overrides WindowsDirectory) the game
+  // keeps no files.
+  explicit SdlPlatform(Screen& screen, const DataFolder* folder = nullptr);
 
   void ShowMessage(const std::string& text) override;
   void ShellOpen(const std::string& target) override;
@@ -27,6 +37,7 @@ class SdlPlatform : public Platform {
 
  private:
   Screen& screen_;
+  const DataFolder* folder_;
   const TForm1* form_ = nullptr;
   PosixFiles files_;
 };

@@ -141,12 +141,12 @@ void UseUtf8Characters() {
 
 // The game itself, written down as it goes: to the file of --record, and
 // in memory for keeping a game that earns a place among the best players.
-void RunGame(Screen& screen, const Options& options, WindowKeeper& window) {
+void RunGame(Screen& screen, const Options& options, const DataFolder& folder, WindowKeeper& window) {
   const StatePrint state_print = StatePrintWanted();
   // Typed characters, for a best player's name.
   SDL_StartTextInput();
-  SdlPlatform platform(screen);
-  const std::string data = DataDirectory();
+  SdlPlatform platform(screen, &folder);
+  const std::string data = folder.path();
   // The form starts from the generator's own seed, and finds the score
   // file as it is now.
   const std::uint32_t seed = TRandom{}.Seed;
@@ -155,7 +155,8 @@ void RunGame(Screen& screen, const Options& options, WindowKeeper& window) {
   if (options.record) {
     if (std::string why; !recorder.StreamTo(*options.record, why)) platform.ShowMessage(why);
   }
-  GameKeeper keeper(recorder, data + "/replays");
+  // Without a folder of its own the game keeps no games either.
+  GameKeeper keeper(recorder, folder.state() == DataFolder::State::Ready ? data + "/replays" : "");
   keeper.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
 
   TForm1 form(platform, seed);
@@ -256,6 +257,19 @@ int RunSdlShell(int argc, char** argv) {
     // so that the statistics show what they cost.
     GameGlyphs();
     g_start.glyphs = LoopClock::now();
+    // The data folder is held before anything is written in it: a second
+    // copy on the same folder would write its table over this one's new best
+    // players. That copy says so and leaves without a trace. Watching plays
+    // in a private folder of its own and needs no hold.
+    std::optional<DataFolder> folder;
+    if (!options.watch) {
+      folder.emplace(DataDirectory(), /*lock=*/true);
+      if (folder->state() == DataFolder::State::Busy) {
+        ShowDesktopMessage(nullptr, folder->error());
+        SDL_Quit();
+        return 1;
+      }
+    }
     Screen screen;
     std::string error;
     if (!screen.Create(error, choice)) {
@@ -277,7 +291,7 @@ int RunSdlShell(int argc, char** argv) {
       }
       status = WatchRecording(screen, recording, hooks);
     } else {
-      RunGame(screen, options, window);
+      RunGame(screen, options, *folder, window);
     }
   }
   SDL_Quit();

@@ -1,5 +1,7 @@
 #include "platform/web/web_files.h"
 
+#include <cstdint>
+
 extern "C" {
 // platform/web/library.js
 void qeb_js_store(const char* name, const std::uint8_t* bytes, std::size_t size);
@@ -40,6 +42,16 @@ std::unique_ptr<FileReplacement> WebFiles::BeginReplace(const std::string& path,
   const std::string name = KeptName(path);
   if (!inner || name.empty()) return inner;
   return std::make_unique<KeptReplacement>(std::move(inner), name);
+}
+
+FileCopy WebFiles::CopyToNew(const std::string& from, const std::string& to, std::string& error) {
+  const FileCopy copied = files_.CopyToNew(from, to, error);
+  const std::string name = KeptName(to);
+  if (copied != FileCopy::Done || name.empty()) return copied;
+  // A damaged table kept aside lasts as the score file does.
+  const FileRead kept = files_.Read(to, FileAccess::Read, SIZE_MAX);
+  if (kept.result == FileRead::Result::Read) qeb_js_store(name.c_str(), kept.bytes.data(), kept.bytes.size());
+  return copied;
 }
 
 bool WebFiles::Delete(const std::string& path, std::string& error) {

@@ -21,6 +21,8 @@ class WebFiles : public Files {
   FileStep WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) override {
     return files_.WriteFile(path, bytes, error);
   }
+  void RemoveLeftovers(const std::string& path) override { files_.RemoveLeftovers(path); }
+  FileCopy CopyToNew(const std::string& from, const std::string& to, std::string& error) override;
   bool Delete(const std::string& path, std::string& error) override;
 
   // The name a kept file is stored under, or "" for one that is not kept.

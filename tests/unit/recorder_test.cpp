@@ -296,6 +296,8 @@ class OneAnswer : public Files {
   FileStep WriteFile(const std::string&, std::span<const std::uint8_t>, std::string&) override {
     return FileStep::Create;
   }
+  void RemoveLeftovers(const std::string&) override {}
+  FileCopy CopyToNew(const std::string&, const std::string&, std::string&) override { return FileCopy::Failed; }
   bool Delete(const std::string&, std::string&) override { return false; }
 
   std::string asked;

@@ -137,8 +137,9 @@ TEST_F(ScoreFormTest, FileWithoutPlayersShowsTheHelpAndKeepsItsSettings) {
 }
 
 // Each damaged file is reported, the window closes at once, and the
-// shutdown writes back what was read with a checksum that fits it.
-TEST_F(ScoreFormTest, DamagedFileIsReportedAndEndsTheProgram) {
+// shutdown writes back what was read with a checksum that fits it, after
+// keeping the damaged bytes beside it, each time under a name of its own.
+TEST_F(ScoreFormTest, DamagedFileIsReportedKeptAsideAndEndsTheProgram) {
   struct Case {
     const char* what;
     std::function<void(Bytes&)> damage;
@@ -149,12 +150,19 @@ TEST_F(ScoreFormTest, DamagedFileIsReportedAndEndsTheProgram) {
       {"a count above 7", [](Bytes& b) { b[6] = 8; }},
       {"a cut name record", [](Bytes& b) { b.resize(25); }},
       {"a cut checksum", [](Bytes& b) { b.resize(b.size() - 12); }},
+      {"a long tail past what is ever read", [](Bytes& b) {
+         b[7] ^= 1;
+         b.resize(100000, 0x5A);
+       }},
   };
+  std::vector<std::string> kept;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bytes b = EncodeScoreFile(ThreePlayers(), kHeader);
     c.damage(b);
     StartWith(b);
+    kept.push_back(kept.empty() ? "qtolv_e.dat.damaged" : "qtolv_e.dat.damaged." + std::to_string(kept.size()));
+    EXPECT_EQ(ReadBytes(dir / kept.back()), b);
     EXPECT_EQ(platform->lines, (std::vector<std::string>{"message File Error!", "closed"}));
     EXPECT_TRUE(f().Closed());
     EXPECT_LE(f().ScoreCount, 7);
@@ -162,6 +170,32 @@ TEST_F(ScoreFormTest, DamagedFileIsReportedAndEndsTheProgram) {
     EXPECT_EQ(DecodeScoreFile(ReadBytes(ScorePath()), again), ScoreFileStatus::Valid);
     EXPECT_EQ(again.Count, f().ScoreCount);
   }
+  EXPECT_EQ(ReadBytes(dir / "qtolv_e.dat.damaged")[7], EncodeScoreFile(ThreePlayers(), kHeader)[7] ^ 1)
+      << "the first copy is never written over";
+}
+
+// Ten copies are the most kept: the eleventh damaged table is not replaced
+// by a save, and the game still closes.
+TEST_F(ScoreFormTest, DamagedFileWithTenCopiesKeptIsNotReplaced) {
+  std::vector<std::string> names{"Temp", "qtolv_e.dat", "qtolv_e.dat.damaged"};
+  WriteBytes(ScorePath() + ".damaged", {0});
+  for (int n = 1; n <= 9; ++n) {
+    WriteBytes(ScorePath() + ".damaged." + std::to_string(n), {static_cast<std::uint8_t>(n)});
+    names.push_back("qtolv_e.dat.damaged." + std::to_string(n));
+  }
+  std::sort(names.begin(), names.end());
+  Bytes b = EncodeScoreFile(ThreePlayers(), kHeader);
+  b[7] ^= 1;
+  StartWith(b);
+  EXPECT_EQ(platform->lines,
+            (std::vector<std::string>{"message File Error!",
+                                      "message Cannot write " + ScorePath() +
+                                          ": its damaged table cannot be kept, 10 are kept beside it already (" +
+                                          ScorePath() + ".damaged to .damaged.9)",
+                                      "closed"}));
+  EXPECT_EQ(ReadBytes(ScorePath()), b);
+  EXPECT_EQ(FilesIn(dir.path()), names);
+  EXPECT_EQ(ReadBytes(ScorePath() + ".damaged.9"), Bytes{9});
 }
 
 TEST_F(ScoreFormTest, UnchangedTableUnderOtherChangesIsNotDamaged) {
@@ -175,23 +209,70 @@ TEST_F(ScoreFormTest, UnchangedTableUnderOtherChangesIsNotDamaged) {
   EXPECT_FALSE(f().Closed());
 }
 
-TEST_F(ScoreFormTest, FileThatCannotBeOpenedForReadingAndWritingCountsAsNone) {
-  // A link is never followed, whoever planted it, and the save replaces the
-  // link itself, not what it points at.
-  const std::string target = dir / "elsewhere.dat";
-  const Bytes theirs = EncodeScoreFile(ThreePlayers(), kHeader);
-  WriteBytes(target, theirs);
-  fs::create_symlink(target, ScorePath());
-  Create();
-  EXPECT_EQ(f().ScoreCount, 0);
-  EXPECT_TRUE(f().SoundOn);
-  EXPECT_EQ(f().StoredWord, 0u);
-  EXPECT_TRUE(platform->lines.empty());
+// Players keep the table in a synced folder behind a link: it is read
+// through the link, and the save replaces the file it points to in that
+// file's own folder, leaving the link as it was.
+TEST_F(ScoreFormTest, LinkToAPlainFileIsReadThroughAndItsFileReplaced) {
+  for (const bool relative : {false, true}) {
+    SCOPED_TRACE(relative ? "relative link" : "absolute link");
+    fs::remove_all(dir / "sync");
+    fs::remove(ScorePath());
+    fs::create_directory(dir / "sync");
+    const std::string target = dir / "sync/table.dat";
+    WriteBytes(target, EncodeScoreFile(ThreePlayers(), kHeader));
+    fs::create_symlink(relative ? "sync/table.dat" : target, ScorePath());
+    Create();
+    EXPECT_EQ(f().ScoreCount, 3);
+    EXPECT_EQ(f().ScoreNames[1], "Ilona");
+    f().ScoreNames[1] = "Ilka";
+    f().Close();
 
-  f().Close();
-  EXPECT_EQ(ReadBytes(target), theirs);
-  EXPECT_FALSE(fs::is_symlink(ScorePath()));
-  EXPECT_EQ(ReadBytes(ScorePath()).size(), 24u);
+    EXPECT_EQ(platform->lines, std::vector<std::string>{"closed"});
+    EXPECT_EQ(fs::read_symlink(ScorePath()), relative ? "sync/table.dat" : target);
+    ScoreFileData got;
+    ASSERT_EQ(DecodeScoreFile(ReadBytes(target), got), ScoreFileStatus::Valid);
+    EXPECT_EQ(got.Names[1], "Ilka");
+    EXPECT_EQ(FilesIn(dir / "sync"), std::vector<std::string>{"table.dat"});
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"Temp", "qtolv_e.dat", "sync"}));
+  }
+}
+
+// A link to anything but a plain file, or to nothing, is no file to read
+// and nothing the save may put a file in place of: the save says why.
+TEST_F(ScoreFormTest, LinkToAnythingElseIsNoFileAndNotReplaced) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& target)> make;
+    std::string why;  // after the target's name
+  } cases[] = {
+      {"a folder", [](const std::string& t) { fs::create_directory(t); }, ", which is not a plain file"},
+      {"a pipe", [](const std::string& t) { ::mkfifo(t.c_str(), 0600); }, ", which is not a plain file"},
+      {"nothing", [](const std::string&) {}, ": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = dir / "elsewhere";
+    fs::remove_all(target);
+    fs::remove(ScorePath());
+    c.make(target);
+    fs::create_symlink(target, ScorePath());
+    Create();
+    EXPECT_EQ(f().ScoreCount, 0);
+    EXPECT_TRUE(f().SoundOn);
+    EXPECT_EQ(f().StoredWord, 0u);
+    EXPECT_TRUE(platform->lines.empty());
+
+    const std::uint32_t seed = f().Random.Seed;
+    f().Close();
+    EXPECT_EQ(platform->lines,
+              (std::vector<std::string>{"message Cannot write " + ScorePath() + ": it links to " + target + c.why,
+                                        "closed"}));
+    EXPECT_EQ(f().Random.Seed, seed) << "refused before the header's draws";
+    EXPECT_TRUE(fs::is_symlink(ScorePath()));
+    std::vector<std::string> left{"Temp", "qtolv_e.dat"};
+    if (fs::exists(fs::symlink_status(target))) left = {"Temp", "elsewhere", "qtolv_e.dat"};
+    EXPECT_EQ(FilesIn(dir.path()), left) << "nothing made in the link's place or at its end";
+  }
 }
 
 TEST_F(ScoreFormTest, PipeInPlaceOfTheFileCountsAsNoneAndDoesNotStallStartUp) {
@@ -219,6 +300,64 @@ TEST_F(ScoreFormTest, FolderInPlaceOfTheFileCountsAsNoneAndItsSaveIsReported) {
   EXPECT_NE(platform->lines[0].find("Is a directory"), std::string::npos) << platform->lines[0];
   EXPECT_EQ(platform->lines[1], "closed");
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"Temp", "qtolv_e.dat"}));
+}
+
+// A save cut short by a kill leaves its new file behind; the next start
+// takes away every such file of the score file's, beside it or beside the
+// file it links to, and nothing else.
+TEST_F(ScoreFormTest, StartUpRemovesWhatKilledSavesLeftBehind) {
+  fs::create_directory(dir / "sync");
+  WriteBytes(dir / "sync/table.dat", EncodeScoreFile(ThreePlayers(), kHeader));
+  fs::create_symlink("sync/table.dat", ScorePath());
+  const std::vector<std::string> leftovers = {"qtolv_e.dat.Ab3xY9", "qtolv_e.dat.000000", "sync/table.dat.zZ9aQ1"};
+  const std::vector<std::string> others = {"qtolv_e.dat.damaged", "qtolv_e.dat.damaged.1", "qtolv_e.dat.abc",
+                                           "qtolv_e.dat.ab-c12", "other.dat.Ab3xY9", "sync/other.Ab3xY9",
+                                           "sync/qtolv_e.dat.Ab3xY9"};
+  for (const auto& name : leftovers) WriteBytes(dir / name, {1});
+  for (const auto& name : others) WriteBytes(dir / name, {2});
+  fs::create_directory(dir / "qtolv_e.dat.Folder");
+  fs::create_symlink("other.dat.Ab3xY9", dir / "qtolv_e.dat.Link00");
+  Create();
+  EXPECT_EQ(f().ScoreCount, 3);
+  for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const auto& name : others) EXPECT_EQ(ReadBytes(dir / name), Bytes{2}) << name;
+  EXPECT_TRUE(fs::is_directory(dir / "qtolv_e.dat.Folder"));
+  EXPECT_TRUE(fs::is_symlink(dir / "qtolv_e.dat.Link00"));
+}
+
+// Without a folder of its own the game says why once, plays on silent, and
+// neither reads nor writes a file anywhere.
+TEST(ScoreFileNoFolder, TheGameRunsWithoutFilesAfterOneMessage) {
+  test::TempDir tmp;
+  ::mkdir((tmp / "elsewhere").c_str(), 0700);
+  WriteBytes(tmp / "elsewhere/qtolv_e.dat", EncodeScoreFile(ThreePlayers(), kHeader));
+  ::symlink("elsewhere", (tmp / "win").c_str());
+  HeadlessPlatform platform(tmp / "win");
+  TForm1 form(platform);
+  ASSERT_EQ(platform.lines.size(), 1u);
+  EXPECT_EQ(platform.lines[0], "message Cannot use the data folder " + tmp / "win" +
+                                   ": it is a symbolic link. The game plays on without sound and keeps no best "
+                                   "players.");
+  EXPECT_EQ(form.ScoreCount, 0);
+  EXPECT_TRUE(form.SoundOn);
+  EXPECT_EQ(form.Caption, "QEB-Tolvan 1.41");
+  EXPECT_FALSE(form.MMP.IsOpen());
+  form.ZZasClick();
+  const std::uint32_t seed = form.Random.Seed;
+  form.Score = 500;
+  form.Board.Lives = 1;
+  form.LoseLife();
+  ASSERT_TRUE(form.NameEntry);
+  for (char c : std::string("Zoe\r")) form.FormKeyPress(c);
+  EXPECT_EQ(form.ScoreCount, 1);
+  form.Close();
+  EXPECT_EQ(platform.lines.back(), "closed");
+  EXPECT_EQ(std::count_if(platform.lines.begin(), platform.lines.end(),
+                          [](const std::string& l) { return l.rfind("message ", 0) == 0; }),
+            1);
+  EXPECT_EQ(form.Random.Seed, seed) << "no save ran, so no header was drawn";
+  EXPECT_EQ(FilesIn(tmp / "elsewhere"), std::vector<std::string>{"qtolv_e.dat"});
+  EXPECT_EQ(ReadBytes(tmp / "elsewhere/qtolv_e.dat"), EncodeScoreFile(ThreePlayers(), kHeader));
 }
 
 // Ways to make a save fail part-way. Root passes permission bits, so the

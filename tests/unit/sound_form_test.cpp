@@ -2,7 +2,12 @@
 // start-up and shutdown failures, and PlaySound's way to the device.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
 
 #include "app/errors.h"
 #include "sound/out_data.h"
@@ -13,6 +18,8 @@
 
 namespace qeb::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::vector<std::string> Messages(const std::vector<std::string>& lines) {
   std::vector<std::string> m;
@@ -73,40 +80,87 @@ TEST_F(SoundInTheGame, TheGamesClipOpensAtStartUpAndIsReleasedAtShutdown) {
 
 // Each way the sound can fail to start: reported once with the system's
 // text, then the rest of start-up runs (the score file is read), and the
-// game plays on without sound and without a message per sound.
+// game plays on without sound and without a message per sound. Whatever
+// was planted where the sound file or its folder belongs is never written
+// into, waited on or removed, and neither is anything it points at.
 TEST(SoundStartUp, AFailureIsReportedOnceAndTheGameRunsOnSilent) {
-  enum class Fault { TempIsAFile, LinkPlanted, NoDevice };
-  const std::pair<const char*, Fault> cases[] = {
-      {"Temp is a file", Fault::TempIsAFile},
-      {"a link planted at the sound file", Fault::LinkPlanted},
-      {"no sound device", Fault::NoDevice},
+  struct Case {
+    const char* what;
+    // Plants the fault in dir; gives the message's reason, or "" to skip.
+    std::function<std::string(const TempDir& dir, RecordingPlatform& platform)> plant;
   };
-  for (const auto& [name, fault] : cases) {
-    SCOPED_TRACE(name);
+  const std::vector<unsigned char> kept{'k', 'e', 'e', 'p'};
+  auto temp = [](const TempDir& d) { ::mkdir((d / "Temp").c_str(), 0700); };
+  const Case cases[] = {
+      {"Temp is a file",
+       [&](const TempDir& d, RecordingPlatform&) {
+         WriteBytes(d / "Temp", kept);
+         return std::string("Not a directory");
+       }},
+      {"Temp is a link to another folder",
+       [&](const TempDir& d, RecordingPlatform&) {
+         ::mkdir((d / "elsewhere").c_str(), 0700);
+         WriteBytes(d / "elsewhere/z$snd_tmp.wav", kept);
+         ::symlink("elsewhere", (d / "Temp").c_str());
+         return d / "Temp is a symbolic link";
+       }},
+      {"Temp belongs to another user",
+       [&](const TempDir& d, RecordingPlatform&) {
+         temp(d);
+         if (::geteuid() != 0 || ::chown((d / "Temp").c_str(), 65534, 65534) != 0) return std::string();
+         return d / "Temp belongs to another user";
+       }},
+      {"a link at the sound file",
+       [&](const TempDir& d, RecordingPlatform&) {
+         temp(d);
+         WriteBytes(d / "precious", kept);
+         ::symlink((d / "precious").c_str(), (d / "Temp/z$snd_tmp.wav").c_str());
+         return SystemErrorText(EEXIST);
+       }},
+      {"a pipe at the sound file",
+       [&](const TempDir& d, RecordingPlatform&) {
+         temp(d);
+         ::mkfifo((d / "Temp/z$snd_tmp.wav").c_str(), 0600);
+         return SystemErrorText(EEXIST);
+       }},
+      {"a folder at the sound file",
+       [&](const TempDir& d, RecordingPlatform&) {
+         temp(d);
+         ::mkdir((d / "Temp/z$snd_tmp.wav").c_str(), 0700);
+         return SystemErrorText(EEXIST);
+       }},
+      {"a device at the sound file",
+       [&](const TempDir& d, RecordingPlatform&) {
+         temp(d);
+         if (::mknod((d / "Temp/z$snd_tmp.wav").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) return std::string();
+         return SystemErrorText(EEXIST);
+       }},
+      {"no sound device",
+       [&](const TempDir&, RecordingPlatform& p) {
+         p.audio_failure = "no audio here";
+         return std::string("no audio here");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     TempDir dir;
     const std::string sound_file = dir / "Temp/z$snd_tmp.wav";
-    const std::string target = dir / "precious";
-    std::string expected;
     RecordingPlatform platform(dir.path());
-    switch (fault) {
-      case Fault::TempIsAFile:
-        WriteBytes(dir / "Temp", std::vector<unsigned char>{0});
-        expected = "Cannot create " + sound_file + ": Not a directory";
-        break;
-      case Fault::LinkPlanted:
-        ::mkdir((dir / "Temp").c_str(), 0700);
-        WriteBytes(target, std::vector<unsigned char>{'k'});
-        ASSERT_EQ(::symlink(target.c_str(), sound_file.c_str()), 0);
-        expected = "Cannot create " + sound_file + ": " + SystemErrorText(ELOOP);
-        break;
-      case Fault::NoDevice:
-        platform.audio_failure = "no audio here";
-        expected = "No sound device can be opened: no audio here";
-        break;
+    const std::string why = c.plant(dir, platform);
+    if (why.empty()) {
+      std::cout << "[ SKIPPED  ] " << c.what << ": needs root\n";
+      continue;
     }
+    auto there = [&] {
+      struct stat st {};
+      return ::lstat(sound_file.c_str(), &st) == 0 ? st.st_mode : 0;
+    };
+    const mode_t planted = there();
     WriteBytes(dir / "qtolv_e.dat", SettingsOnlyScoreFile());
     TForm1 form(platform);
 
+    const std::string expected = platform.audio_failure.empty() ? "Cannot create " + sound_file + ": " + why
+                                                                : "No sound device can be opened: " + why;
     EXPECT_EQ(Messages(platform.lines), std::vector<std::string>{"message " + expected});
     EXPECT_FALSE(form.MMP.IsOpen());
     // The score file was still read.
@@ -122,10 +176,35 @@ TEST(SoundStartUp, AFailureIsReportedOnceAndTheGameRunsOnSilent) {
     form.Close();
     EXPECT_EQ(Messages(platform.lines).size(), 1u) << "no message per sound, none at close";
     EXPECT_EQ(platform.lines.back(), "closed");
-    if (fault == Fault::LinkPlanted) {
-      EXPECT_EQ(ReadBytes(target), std::vector<unsigned char>{'k'}) << "the link's target is untouched";
+    if (platform.audio_failure.empty()) {
+      EXPECT_EQ(there(), planted) << "what was planted is still there";
+    }
+    for (const char* other : {"precious", "elsewhere/z$snd_tmp.wav", "Temp"}) {
+      if (fs::is_regular_file(dir / other)) {
+        EXPECT_EQ(ReadBytes(dir / other), kept) << other;
+      }
     }
   }
+}
+
+// A file left by a run that was killed is replaced by a new one; a hard
+// link to another file there is only a name, and that other file keeps its
+// bytes.
+TEST(SoundStartUp, AFileLeftUnderTheNameIsReplacedAndWhatItLinksToKept) {
+  TempDir dir;
+  ::mkdir((dir / "Temp").c_str(), 0700);
+  const std::vector<unsigned char> kept(100000, 0xAB);
+  WriteBytes(dir / "precious", kept);
+  ASSERT_EQ(::link((dir / "precious").c_str(), (dir / "Temp/z$snd_tmp.wav").c_str()), 0);
+  RecordingPlatform platform(dir.path());
+  TForm1 form(platform);
+  EXPECT_EQ(Messages(platform.lines), std::vector<std::string>{});
+  EXPECT_TRUE(form.MMP.IsOpen());
+  const std::vector<unsigned char> sound = ReadBytes(dir / "Temp/z$snd_tmp.wav");
+  EXPECT_TRUE(std::equal(sound.begin(), sound.end(), OutData().begin(), OutData().end()));
+  EXPECT_EQ(ReadBytes(dir / "precious"), kept);
+  form.Close();
+  EXPECT_EQ(ReadBytes(dir / "precious"), kept);
 }
 
 TEST_F(SoundInTheGame, AFailedDeleteAtShutdownIsReportedAndTheWindowStillCloses) {

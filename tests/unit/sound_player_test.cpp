@@ -1,7 +1,11 @@
 // The media player over a recording device, and the clip's temporary file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "app/errors.h"
 #include "platform/posix_files.h"
@@ -164,7 +168,7 @@ TEST(SoundWriteFile, WritesTheClipPrivatelyAndEmptiesAnOldFile) {
   }
 }
 
-TEST(SoundWriteFile, DoesNotFollowAPlantedLink) {
+TEST(SoundWriteFile, NeverWritesThroughAPlantedLink) {
   TempDir dir;
   const std::string target = dir / "precious";
   const std::string name = dir / "z$snd_tmp.wav";
@@ -174,8 +178,7 @@ TEST(SoundWriteFile, DoesNotFollowAPlantedLink) {
     WriteSoundFile(files, name);
     FAIL() << "wrote through the link";
   } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Cannot create " + name + ": " + SystemErrorText(ELOOP));
+    EXPECT_EQ(std::string(e.what()), "Cannot create " + name + ": " + SystemErrorText(EEXIST));
   }
   EXPECT_EQ(ReadBytes(target), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
 }
@@ -192,14 +195,28 @@ TEST(SoundWriteFile, FailureCarriesTheSystemText) {
   }
 }
 
-TEST(SoundWriteFile, AFullDeviceIsAWriteError) {
-  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+// A disk that fills up part-way: the file size limit cuts the one write
+// short, as a full disk would.
+TEST(SoundWriteFile, AShortWriteIsAWriteErrorAndLeavesNoFile) {
+  TempDir dir;
+  const std::string name = dir / "z$snd_tmp.wav";
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit lim{};
+  ::getrlimit(RLIMIT_FSIZE, &lim);
+  const rlim_t was = lim.rlim_cur;
+  lim.rlim_cur = 1000;
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  std::string error;
   try {
-    WriteSoundFile(files, "/dev/full");
-    FAIL() << "wrote";
+    WriteSoundFile(files, name);
   } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot write /dev/full: " + SystemErrorText(ENOSPC));
+    error = e.what();
   }
+  lim.rlim_cur = was;
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_EQ(error, "Cannot write " + name + ": " + SystemErrorText(ENOSPC));
+  EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/form.h"
+#include "platform/data_dir.h"
 #include "platform/headless/headless.h"
 #include "tools/replay/executor.h"
 #include "tools/replay/script.h"
@@ -106,8 +107,22 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     err << "qeb-tolvan-replay: " << e.what() << '\n';
     return 1;
   }
-  // The start's score file goes in place before the window object is made.
-  PosixFiles files;
+  // A folder named with --dir is held as the game holds its own, so that a
+  // script never plays on a folder that a running game (or another script)
+  // is using, and nothing is written in it before. The private one needs
+  // no guard.
+  std::optional<DataFolder> held;
+  if (dir) {
+    held.emplace(windows, /*lock=*/true);
+    if (held->state() == DataFolder::State::Busy) {
+      err << "qeb-tolvan-replay: " << held->error() << '\n';
+      return 2;
+    }
+  }
+
+  // The start's score file goes in place before the window object is made,
+  // through the same checks as the game's own files.
+  PosixFiles files(windows);
   if (std::string why; !PrepareStart(script.start, files, windows, why)) {
     err << "qeb-tolvan-replay: " << why << '\n';
     return 1;
