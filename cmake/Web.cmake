@@ -5,6 +5,7 @@
 #
 # Programs:
 #   index.html, qeb-tolvan.js/.wasm   the page
+#   manifest.webmanifest, icon-*.png, sw.js   installing it, and its offline copy
 #   qeb-tolvan-replay.js        the replay driver for node, on the real files
 #   qeb-tolvan-replay           a wrapper that runs it like the native driver
 
@@ -54,9 +55,34 @@ target_link_options(qeb-tolvan PRIVATE
   -sFORCE_FILESYSTEM=1)
 set_property(TARGET qeb-tolvan APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/platform/web/page.js ${CMAKE_SOURCE_DIR}/platform/web/library.js)
-# The page itself, and the icon it shows in the tab.
+# The page itself, its icons (the tab's, the home screen's) and the manifest
+# that makes it installable.
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/page.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
-configure_file(${CMAKE_SOURCE_DIR}/assets/icon-32.png ${CMAKE_BINARY_DIR}/icon-32.png COPYONLY)
+file(GLOB QEB_WEB_ICON_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/icon-*.png)
+set(QEB_WEB_ICONS "")
+set(QEB_WEB_KEPT index.html qeb-tolvan.js qeb-tolvan.wasm manifest.webmanifest)
+foreach(icon ${QEB_WEB_ICON_FILES})
+  get_filename_component(name ${icon} NAME)
+  string(REGEX REPLACE "^icon-([0-9]+)\\.png$" "\\1" size ${name})
+  configure_file(${icon} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
+  if(QEB_WEB_ICONS)
+    string(APPEND QEB_WEB_ICONS ",")
+  endif()
+  string(APPEND QEB_WEB_ICONS "\n    { \"src\": \"${name}\", \"sizes\": \"${size}x${size}\", \"type\": \"image/png\" }")
+  list(APPEND QEB_WEB_KEPT ${name})
+endforeach()
+string(APPEND QEB_WEB_ICONS "\n  ")
+configure_file(${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest @ONLY)
+# The service worker that keeps those files for a start without a network,
+# versioned by their hash: written after every link of the page.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/service_worker.js
+          "-DFILES=${QEB_WEB_KEPT}" -P ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
+  DEPENDS qeb-tolvan ${CMAKE_SOURCE_DIR}/platform/web/service_worker.js ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
+          ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/manifest.webmanifest ${QEB_WEB_ICON_FILES}
+  COMMENT "The service worker of this build"
+  VERBATIM)
+add_custom_target(qeb-tolvan-offline ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)
 
 # The replay driver for node: the real file system under the driver's
 # --dir and working folder, the exit status passed on.

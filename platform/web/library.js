@@ -9,11 +9,12 @@ mergeInto(LibraryManager.library, {
   },
   qeb_js_title: function (text) { document.title = UTF8ToString(text); },
   qeb_js_cursor: function (hand) { Module['qebPage'].canvas.style.cursor = hand ? 'pointer' : 'default'; },
+  qeb_js_shows: function (titlePage, nameEntry) { Module['qebPage'].shows(!!titlePage, !!nameEntry); },
   qeb_js_message: function (text) { Module['qebPage'].message(UTF8ToString(text)); },
   qeb_js_open: function (target) {
     var address = UTF8ToString(target);
     // The game names its web address without a scheme.
-    if (!/^[a-z][a-z0-9+.-]*:/i.test(address)) address = 'http://' + address;
+    if (!/^[a-z][a-z0-9+.-]*:/i.test(address)) address = 'https://' + address;
     Module['qebPage'].opened.push(address);
     window.open(address, '_blank', 'noopener');
   },

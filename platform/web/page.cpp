@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "platform/frame.h"
 #include "platform/mouse.h"
 #include "platform/timers.h"
+#include "platform/virtual_keys.h"
 #include "platform/web/keymap.h"
+#include "platform/web/steering.h"
 #include "platform/web/web_platform.h"
 #include "render/cp1252.h"
 #include "render/window.h"
@@ -27,12 +30,23 @@ extern "C" {
 void qeb_js_upload(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void qeb_js_title(const char* text);
 void qeb_js_cursor(int hand);
+void qeb_js_shows(int title_page, int name_entry);
 }
 
 namespace qeb {
 namespace {
 
 inline constexpr const char* kTitle = "QEB Tolvan";
+
+// What page.js tells of a finger on the canvas or on the strip below it.
+enum TouchKind {
+  kTouchDown = 0,       // the first finger touched
+  kTouchMoved = 1,      // it moved
+  kTouchLifted = 2,     // it was lifted after being held
+  kTouchTapped = 3,     // it was lifted soon, where it touched: a tap
+  kTouchTakenBack = 4,  // the browser took the touch for itself
+  kTouchOtherTap = 5,   // a tap of another finger while the first is held
+};
 
 class Page {
  public:
@@ -54,6 +68,9 @@ class Page {
     if (timers_.Timer1(now, form_.Timer1WouldIdle())) {
       const auto start = LoopClock::now();
       form_.Dispatch([this] { form_.Timer1Timer(); });
+      // The paddle moved: a held finger may now be reached, or the arrow
+      // toward it may need pressing again.
+      Steer();
       AfterHandler();
       const double ms = std::chrono::duration<double, std::milli>(LoopClock::now() - start).count();
       ++ticks_;
@@ -101,6 +118,59 @@ class Page {
       if (kind == 2) pointer_.ButtonUp(button + 1);
     }
     AfterHandler();
+  }
+
+  // A finger at client pixel (x, y). On the title page it is the mouse on
+  // the labels: touching presses, lifting releases, so a tap on a label is
+  // its click. On the game page it steers the paddle toward its x by the
+  // arrows, and a tap is Space (the ball released, a pause ended). What a
+  // finger does is settled when it touches, so the tap on START that
+  // shows the game page is not also a Space there.
+  void Touch(int kind, int x, int y) {
+    if (form_.Closed()) return;
+    if (kind == kTouchOtherTap) {
+      if (form_.Notebook1.PageIndex != kTitlePage) Press(vkSpace);
+      AfterHandler();
+      return;
+    }
+    if (kind == kTouchDown) touch_on_labels_ = form_.Notebook1.PageIndex == kTitlePage;
+    const bool lifted = kind == kTouchLifted || kind == kTouchTapped || kind == kTouchTakenBack;
+    if (touch_on_labels_) {
+      if (kind == kTouchTakenBack) {
+        pointer_.Left();  // a release off the labels clicks nothing
+      } else {
+        pointer_.MovedTo({x, y});
+      }
+      if (kind == kTouchDown) pointer_.ButtonDown(kPrimaryButton);
+      if (lifted) {
+        pointer_.ButtonUp(kPrimaryButton);
+        pointer_.Left();  // no hover is left behind under a lifted finger
+      }
+    } else {
+      finger_ = lifted ? std::nullopt : std::optional<int>(x);
+      Steer();
+      if (kind == kTouchTapped && !form_.Closed()) Press(vkSpace);
+    }
+    AfterHandler();
+  }
+
+  // A character typed into the page's name field, UTF-8: true when the
+  // game took it into the name. It goes to the game as the desktop's typed
+  // characters do, refused when code page 1252 has no byte for it.
+  bool TypeInName(const char* utf8) {
+    std::string text;
+    if (form_.Closed() || !form_.NameEntry || !Utf8ToCp1252(utf8, text) || text.size() != 1) return false;
+    const std::size_t before = form_.TypedName.size();
+    form_.Dispatch([&] { form_.FormKeyPress(text[0]); });
+    AfterHandler();
+    return form_.TypedName.size() > before;
+  }
+
+  // 0 the name typed so far, 1 to 7 the names of the best players; UTF-8.
+  std::string Text(int which) const {
+    if (which == 0) return Cp1252ToUtf8(form_.TypedName);
+    if (which >= 1 && which <= kScoreSlots) return Cp1252ToUtf8(form_.ScoreNames[which]);
+    return {};
   }
 
   void Close() { form_.Close(); }
@@ -152,11 +222,37 @@ class Page {
       case 7: return static_cast<int>(form_.Score);
       case 8: return form_.Board.Level;
       case 9: return form_.Closed();
+      case 10: return form_.PaddleX;
+      case 11: return form_.Paddle.Width;
+      case 12: return form_.PaddleStep;
+      case 13: return form_.PaddleMove;
+      case 14: return form_.Waiting;
+      case 15: return form_.BallHeld;
+      case 16: return form_.BallX;
       default: return -1;
     }
   }
 
  private:
+  static constexpr int kPrimaryButton = 1;  // as LabelPointer numbers them
+
+  // A key pressed and released, as a touch control presses it.
+  void Press(std::uint16_t vk) {
+    form_.Dispatch([&] { form_.FormKeyDown(vk); });
+    if (!form_.Closed()) form_.Dispatch([&] { form_.FormKeyUp(vk); });
+  }
+
+  // The arrows toward the steering finger. Only the game page outside the
+  // name box steers; elsewhere a held arrow is let go.
+  void Steer() {
+    if (form_.Closed()) return;
+    const bool steers = form_.Notebook1.PageIndex != kTitlePage && !form_.NameEntry;
+    const PaddleSteering::Keys keys = steering_.Toward(
+        steers ? finger_ : std::nullopt, {form_.PaddleX, form_.Paddle.Width, form_.PaddleStep, form_.PaddleMove});
+    if (keys.up) form_.Dispatch([&] { form_.FormKeyUp(keys.up); });
+    if (keys.down && !form_.Closed()) form_.Dispatch([&] { form_.FormKeyDown(keys.down); });
+  }
+
   // What shows at the end of every handler, as on the desktop: the labels
   // under a pointer that may not have moved, the cursor, the caption, the
   // picture.
@@ -164,6 +260,13 @@ class Page {
     if (form_.Closed()) return;
     const bool hand = pointer_.Update();
     if (hand != hand_) qeb_js_cursor(hand_ = hand);
+    // The page shows its pause button with the game page and its name
+    // field with the name box.
+    const int shows = (form_.Notebook1.PageIndex == kTitlePage ? 1 : 0) | (form_.NameEntry ? 2 : 0);
+    if (shows != shows_) {
+      shows_ = shows;
+      qeb_js_shows(shows & 1, shows >> 1);
+    }
     if (form_.Caption != caption_) {
       caption_ = form_.Caption;
       qeb_js_title((caption_.empty() ? std::string(kTitle) : Cp1252ToUtf8(caption_)).c_str());
@@ -179,6 +282,10 @@ class Page {
   std::vector<std::uint8_t> rgba_;
   std::string caption_ = "\x01";  // no caption set yet
   bool hand_ = false;
+  int shows_ = -1;  // not told yet
+  PaddleSteering steering_;
+  std::optional<int> finger_;
+  bool touch_on_labels_ = false;
   long ticks_ = 0;
   double tick_total_ms_ = 0, tick_worst_ms_ = 0;
 };
@@ -200,6 +307,20 @@ EMSCRIPTEN_KEEPALIVE int qeb_web_key(int down, const char* code, const char* key
 
 EMSCRIPTEN_KEEPALIVE void qeb_web_pointer(int kind, int x, int y, int button) {
   if (qeb::g_page) qeb::g_page->Pointer(kind, x, y, button);
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_touch(int kind, int x, int y) {
+  if (qeb::g_page) qeb::g_page->Touch(kind, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE int qeb_web_type_in_name(const char* utf8) {
+  return qeb::g_page && qeb::g_page->TypeInName(utf8) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* qeb_web_text(int which) {
+  static std::string text;
+  text = qeb::g_page ? qeb::g_page->Text(which) : std::string();
+  return text.c_str();
 }
 
 // The page goes away: the window closes as on the desktop, saving the best

@@ -1,12 +1,16 @@
 // The page around the game (appended to the module's script): the score
 // file kept in IndexedDB, the clip decoded before the game starts, the
 // canvas fitted to the window, the animation frames that drive the timers,
-// and the page's keys, mouse, messages and sound.
+// the page's keys, mouse, touches, messages and sound, the name field of a
+// phone, and the service worker that lets the game start offline.
 (function () {
   'use strict';
   var kWidth = 224, kHeight = 259;
   var kScoreFile = '/qeb/qtolv_e.dat';
   var canvas = document.getElementById('screen');
+  // A screen that can be touched gets the touch controls: the strip, the
+  // pause button and the name field.
+  var touchScreen = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
 
   // ---- the score file's bytes in IndexedDB --------------------------------
   // Written through at every save, so a tab that is closed or killed loses
@@ -123,12 +127,82 @@
   dialog.addEventListener('close', function () { showNextMessage(); canvas.focus(); });
 
   // ---- the canvas at the largest whole scale that fits ------------------------
+  // The scale is counted in device pixels, so that a phone with three of
+  // them to a page pixel shows each game pixel as a whole block of them:
+  // 390 page pixels at ratio 3 are 1170 device pixels, 5 to a game pixel.
+  // The canvas goes on whole device pixels too, rather than leaving the
+  // rounding of a fraction to the browser.
+  var kToolsHeight = 32, kControlsHeight = 48, kSideWidth = 150, kMinStrip = 40;
+  var strip = document.getElementById('strip');
+  var controls = document.getElementById('controls');
+  var tools = document.getElementById('tools');
+
+  function place(element, box) {
+    element.style.left = box.left + 'px';
+    element.style.top = box.top + 'px';
+    element.style.width = box.width + 'px';
+    element.style.height = box.height + 'px';
+  }
+
   function fit() {
-    var stage = document.getElementById('stage');
-    var scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / kWidth, stage.clientHeight / kHeight)));
-    canvas.style.width = kWidth * scale + 'px';
-    canvas.style.height = kHeight * scale + 'px';
+    var ratio = window.devicePixelRatio || 1;
+    var width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    var scaleIn = function (w, h) {
+      return Math.max(1, Math.floor(Math.min(w * ratio / kWidth, h * ratio / kHeight)));
+    };
+    var onDevice = function (cssPixels) { return Math.round(cssPixels * ratio) / ratio; };
+    // The touch controls go below the canvas, or beside it where that
+    // leaves a larger scale (a phone held sideways).
+    var below = scaleIn(width, height - kToolsHeight - (touchScreen ? kControlsHeight : 0));
+    var beside = touchScreen ? scaleIn(width - kSideWidth, height) : 0;
+    var scale = Math.max(below, beside);
+    var w = kWidth * scale / ratio, h = kHeight * scale / ratio;
+    var box = { width: w, height: h, left: 0, top: 0 };
+    tools.style.cssText = '';
+    if (beside > below) {
+      // The canvas in the middle if that leaves the side column room; the
+      // column right of it holds the pause button, the name field and the
+      // tools.
+      box.left = onDevice(Math.min((width - w) / 2, width - kSideWidth - w));
+      box.top = onDevice((height - h) / 2);
+      var column = { left: box.left + w + 8, top: 8, width: Math.max(0, width - box.left - w - 16) };
+      place(controls, { left: column.left, top: column.top, width: column.width, height: 2 * kControlsHeight });
+      tools.style.cssText = 'left:' + column.left + 'px; width:' + column.width + 'px; right:auto; height:auto;' +
+                            'flex-direction:column; align-items:stretch; bottom:8px;';
+      strip.style.display = 'none';
+      page.layout = 'beside';
+    } else if (touchScreen) {
+      // The canvas at the top, the controls under it, then the strip down
+      // to the tools: the thumb's place.
+      box.left = onDevice((width - w) / 2);
+      place(controls, { left: box.left, top: h, width: w, height: kControlsHeight });
+      var stripTop = h + kControlsHeight, stripHeight = height - kToolsHeight - 4 - stripTop;
+      place(strip, { left: box.left, top: stripTop, width: w, height: Math.max(0, stripHeight) });
+      strip.style.display = stripHeight >= kMinStrip ? 'block' : 'none';
+      page.layout = 'below';
+    } else {
+      box.left = onDevice((width - w) / 2);
+      box.top = onDevice((height - kToolsHeight - h) / 2);
+      page.layout = 'plain';
+    }
+    controls.style.display = touchScreen ? 'flex' : 'none';
+    controls.className = page.layout;
+    place(canvas, box);
     page.scale = scale;
+    page.ratio = ratio;
+  }
+
+  // A change of ratio (the page zoomed, the window taken to another screen)
+  // fits the canvas again, as a resize does.
+  function watchRatio() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    if (!query.addEventListener) return;
+    query.addEventListener('change', function changed() {
+      query.removeEventListener('change', changed);
+      fit();
+      watchRatio();
+    });
   }
 
   var page = Module['qebPage'] = {
@@ -139,6 +213,9 @@
     opened: [],
     messages: [],
     scale: 1,
+    ratio: 1,
+    layout: '',
+    touchScreen: touchScreen,
     firstFrameMs: 0,
     ready: false,
     ended: false,
@@ -156,7 +233,16 @@
     },
     closed: function () {
       page.ended = true;
+      nameField.close();
+      pauseButton.style.visibility = 'hidden';
       document.getElementById('ended').style.display = 'flex';
+    },
+    // What the game shows changed: the title page or the game page, the
+    // name box open or not.
+    shows: function (titlePage, nameEntry) {
+      pauseButton.style.visibility = touchScreen && !titlePage && !nameEntry ? 'visible' : 'hidden';
+      if (!touchScreen) return;
+      if (nameEntry) nameField.open(); else nameField.close();
     },
   };
 
@@ -165,9 +251,165 @@
     return [Math.floor((e.clientX - r.left) * kWidth / r.width), Math.floor((e.clientY - r.top) * kHeight / r.height)];
   }
 
+  // ---- touches ------------------------------------------------------------------
+  // The first finger on the canvas or the strip is the one that counts (it
+  // steers, or works the title page's labels); the game is told when it
+  // touches, moves and lifts, and whether lifting ended a tap. A tap of
+  // another finger while the first is held is Space too, so a player can
+  // hold the paddle where it is and release the ball.
+  var kTap = { ms: 300, px: 12 };
+  var Touch = { Down: 0, Moved: 1, Lifted: 2, Tapped: 3, TakenBack: 4, OtherTap: 5 };
+  var touches = { first: null, started: {} };
+
+  function sendTouch(kind, t) {
+    if (dialog.open || page.ended) return;
+    var p = clientPoint(t);
+    _qeb_web_touch(kind, p[0], p[1]);
+  }
+
+  function touchStart(e) {
+    e.preventDefault();  // no scrolling, zooming, or mouse events after it
+    audio.unlock();
+    for (var i = 0; i < e.changedTouches.length; i++) {
+      var t = e.changedTouches[i];
+      touches.started[t.identifier] = { x: t.clientX, y: t.clientY, at: e.timeStamp, moved: false };
+      if (touches.first === null) {
+        touches.first = t.identifier;
+        sendTouch(Touch.Down, t);
+      }
+    }
+  }
+
+  function touchMove(e) {
+    e.preventDefault();
+    for (var i = 0; i < e.changedTouches.length; i++) {
+      var t = e.changedTouches[i], s = touches.started[t.identifier];
+      if (!s) continue;
+      if (Math.abs(t.clientX - s.x) > kTap.px || Math.abs(t.clientY - s.y) > kTap.px) s.moved = true;
+      if (t.identifier === touches.first) sendTouch(Touch.Moved, t);
+    }
+  }
+
+  function touchEnd(e) {
+    e.preventDefault();
+    // Browsers unlock sound at the end of a touch, not at its start.
+    audio.unlock();
+    var cancelled = e.type === 'touchcancel';
+    for (var i = 0; i < e.changedTouches.length; i++) {
+      var t = e.changedTouches[i], s = touches.started[t.identifier];
+      if (!s) continue;
+      delete touches.started[t.identifier];
+      var tap = !cancelled && !s.moved && e.timeStamp - s.at < kTap.ms;
+      if (t.identifier === touches.first) {
+        touches.first = null;
+        sendTouch(cancelled ? Touch.TakenBack : tap ? Touch.Tapped : Touch.Lifted, t);
+      } else if (tap) {
+        sendTouch(Touch.OtherTap, t);
+      }
+    }
+  }
+
+  function listenForTouches(element) {
+    element.addEventListener('touchstart', touchStart, { passive: false });
+    element.addEventListener('touchmove', touchMove, { passive: false });
+    element.addEventListener('touchend', touchEnd, { passive: false });
+    element.addEventListener('touchcancel', touchEnd, { passive: false });
+  }
+
+  // ---- the pause button ----------------------------------------------------------
+  var pauseButton = document.getElementById('pause');
+
+  function press(code) {
+    if (dialog.open || page.ended) return;
+    Module.ccall('qeb_web_key', 'number', ['number', 'string', 'string', 'number'], [1, code, code, 0]);
+    Module.ccall('qeb_web_key', 'number', ['number', 'string', 'string', 'number'], [0, code, code, 0]);
+  }
+
+  // ---- the name field ------------------------------------------------------------
+  // A phone shows its keyboard for a text field only, so while the name box
+  // is open a field outside the canvas takes the typing and passes it on
+  // as the desktop's typed characters, one by one: the game takes or
+  // refuses each (a character code page 1252 lacks, a name grown too wide).
+  // The field keeps, beside each of its characters, whether the game took
+  // it; an edit takes back from the game's name what follows the first
+  // change (with Backspace, its one way to shorten a name) and types the
+  // rest anew. Phone keyboards compose a word while it is typed and may
+  // correct it, so the field is followed as it changes, not key by key.
+  var nameField = {
+    input: document.getElementById('name'),
+    form: document.getElementById('name-form'),
+    shown: false,
+    composing: false,
+    chars: [],
+    taken: [],
+    open: function () {
+      if (nameField.shown) return;
+      nameField.shown = true;
+      nameField.input.value = '';
+      nameField.chars = [];
+      nameField.taken = [];
+      nameField.form.style.display = 'block';
+      nameField.input.focus({ preventScroll: true });
+    },
+    close: function () {
+      if (!nameField.shown) return;
+      nameField.shown = false;
+      nameField.input.blur();
+      nameField.form.style.display = 'none';
+      canvas.focus({ preventScroll: true });
+    },
+    follow: function () {
+      if (!nameField.shown || page.ended) return;
+      var now = Array.from(nameField.input.value), chars = nameField.chars, taken = nameField.taken;
+      var same = 0;
+      while (same < chars.length && same < now.length && chars[same] === now[same]) same++;
+      for (var i = chars.length - 1; i >= same; i--) {
+        if (taken[i] && nameField.shown) press('Backspace');
+      }
+      chars.length = same;
+      taken.length = same;
+      for (var j = same; j < now.length && nameField.shown; j++) {
+        chars.push(now[j]);
+        taken.push(Module.ccall('qeb_web_type_in_name', 'number', ['string'], [now[j]]) === 1);
+      }
+      // What the game refused leaves the field too, once no word is being
+      // composed (rewriting the field then would upset the keyboard).
+      if (nameField.shown && !nameField.composing && taken.indexOf(false) >= 0) nameField.fromGame();
+    },
+    // The game's name, typed another way (a keyboard with the canvas
+    // focused), is what the field shows.
+    fromGame: function () {
+      var name = Array.from(Module.ccall('qeb_web_text', 'string', ['number'], [0]));
+      nameField.input.value = name.join('');
+      nameField.chars = name;
+      nameField.taken = name.map(function () { return true; });
+    },
+  };
+
   function listen() {
     window.addEventListener('resize', fit);
+    window.addEventListener('orientationchange', fit);
     fit();
+    watchRatio();
+    listenForTouches(canvas);
+    listenForTouches(strip);
+    pauseButton.addEventListener('click', function () {
+      audio.unlock();
+      press('Pause');
+      canvas.focus({ preventScroll: true });
+    });
+    nameField.input.addEventListener('input', nameField.follow);
+    nameField.input.addEventListener('compositionstart', function () { nameField.composing = true; });
+    nameField.input.addEventListener('compositionend', function () {
+      nameField.composing = false;
+      nameField.follow();
+    });
+    // Enter (the keyboard's Done) sends the form.
+    nameField.form.addEventListener('submit', function (e) {
+      e.preventDefault();
+      nameField.follow();
+      press('Enter');
+    });
     window.addEventListener('keydown', function (e) { key(e, 1); });
     window.addEventListener('keyup', function (e) { key(e, 0); });
     canvas.addEventListener('mousemove', function (e) { pointer(0, e); });
@@ -192,6 +434,9 @@
 
   function key(e, down) {
     if (dialog.open || e.isComposing || page.ended) return;
+    // The name field types for itself (its key-ups still reach the game,
+    // which only stop the paddle, as on the desktop).
+    if (down && e.target === nameField.input) return;
     if (down) audio.unlock();
     var handled = Module.ccall('qeb_web_key', 'number', ['number', 'string', 'string', 'number'],
                                [down, e.code || '', e.key || '', e.ctrlKey || e.metaKey ? 1 : 0]);
@@ -199,6 +444,7 @@
     // the page, F1 open help), but not the browser's own shortcuts.
     var browsers = e.ctrlKey || e.metaKey || e.altKey || e.code === 'F5' || e.code === 'F11' || e.code === 'F12';
     if (handled && !browsers) e.preventDefault();
+    if (nameField.shown && e.target !== nameField.input) nameField.fromGame();
   }
 
   function pointer(kind, e) {
@@ -246,6 +492,11 @@
       callMain([]);
       canvas.focus();
       requestAnimationFrame(frame);
+      // Kept by a service worker, the page starts again without a network
+      // (sw.js, made by the build with the build's version).
+      if ('serviceWorker' in navigator && window.isSecureContext) {
+        navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('no offline copy:', e.message); });
+      }
     });
   };
 })();

@@ -10,11 +10,16 @@ import zlib from 'node:zlib';
 
 import puppeteer from 'puppeteer-core';
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
 
-// Serves the files of dir on 127.0.0.1 at a free port.
+// Serves the files of dir on 127.0.0.1 at a free port. serveFrom() points
+// the same address at another folder (a new build); close() ends every
+// connection too, so that the page is left without a network.
 export async function serve(folder) {
-  const dir = path.resolve(folder);
+  let dir = path.resolve(folder);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
@@ -26,17 +31,33 @@ export async function serve(folder) {
     fs.createReadStream(file).pipe(res);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  let closed = null;
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    serveFrom: (other) => { dir = path.resolve(other); },
+    close: () => {
+      if (!closed) {
+        closed = new Promise((r) => server.close(r));
+        server.closeAllConnections();
+      }
+      return closed;
+    },
+  };
 }
 
-// Headless Chromium on a new, empty profile (removed by close()).
-export async function launch() {
+// Headless Chromium on a new, empty profile (removed by close()). With
+// ratio, its screen has that many device pixels to a page pixel, as a
+// phone's has: the device pixels are then real ones, where an emulated
+// ratio (setViewport's deviceScaleFactor) draws a picture that no screen
+// would show, with a row or column doubled here and there.
+export async function launch({ ratio = 0 } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
     '--autoplay-policy=no-user-gesture-required',
   ];
+  if (ratio) args.push(`--force-device-scale-factor=${ratio}`);
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: process.env.QEB_CHROMIUM || '/usr/bin/chromium',
@@ -53,6 +74,39 @@ export async function launch() {
   };
 }
 
+// A phone's screen of width × height page pixels, touch on, at the ratio
+// the browser was launched with.
+export function setPhone(page, width, height) {
+  return page.setViewport({ width, height, deviceScaleFactor: 0, isMobile: true, hasTouch: true, isLandscape: width > height });
+}
+
+// A phone (see setPhone) in a fresh browser profile of its own (no stored
+// players, no service worker), the page opened and its first frame there.
+export async function openPhone(browser, url, { width = 390, height = 844 } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await setPhone(page, width, height);
+  await page.goto(url);
+  await waitReady(page);
+  return page;
+}
+
+// The canvas as the screen shows it: its size in device pixels (as the
+// browser lays them out for it) and its box in page pixels.
+export async function canvasOnScreen(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const canvas = document.getElementById('screen');
+    const observer = new ResizeObserver((entries) => {
+      observer.disconnect();
+      const device = entries[0].devicePixelContentBoxSize[0];
+      const r = canvas.getBoundingClientRect();
+      resolve({ width: device.inlineSize, height: device.blockSize, box: { x: r.x, y: r.y, width: r.width, height: r.height } });
+    });
+    observer.observe(canvas, { box: 'device-pixel-content-box' });
+  }));
+}
+
 // Opens the page and waits for its first frame.
 export async function openGame(browser, url) {
   const page = await browser.newPage();
@@ -67,9 +121,16 @@ export async function waitReady(page) {
 }
 
 // A few of the game's variables (platform/web/page.cpp, Probe).
-export const Probe = { Page: 0, NameEntry: 1, Lives: 2, BallY: 3, ScoreCount: 4, SoundOn: 5, AutoMove: 6, Score: 7, Level: 8, Closed: 9 };
+export const Probe = {
+  Page: 0, NameEntry: 1, Lives: 2, BallY: 3, ScoreCount: 4, SoundOn: 5, AutoMove: 6, Score: 7, Level: 8, Closed: 9,
+  PaddleX: 10, PaddleWidth: 11, PaddleStep: 12, PaddleMove: 13, Waiting: 14, BallHeld: 15, BallX: 16,
+};
 export function probe(page, which) {
   return page.evaluate((w) => Module._qeb_web_probe(w), which);
+}
+// The name typed so far (0) or a best player's name (1 to 7), as text.
+export function gameText(page, which) {
+  return page.evaluate((w) => Module.ccall('qeb_web_text', 'string', ['number'], [w]), which);
 }
 export async function waitProbe(page, which, value, timeout = 30000) {
   await page.waitForFunction((w, v) => Module._qeb_web_probe(w) === v, { timeout, polling: 50 }, which, value);
@@ -113,8 +174,12 @@ export function nativeShots(driver, lines, scoreFile) {
 
 // An 8-bit RGB PNG (what the driver writes) as RGB bytes.
 export function readPngRgb(file) {
-  const data = fs.readFileSync(file);
-  let pos = 8, width = 0, height = 0;
+  return decodePng(fs.readFileSync(file), file).rgb;
+}
+
+// An 8-bit RGB or RGBA PNG (a screenshot) as its size and RGB bytes.
+export function decodePng(data, name = 'PNG') {
+  let pos = 8, width = 0, height = 0, channels = 3;
   const idat = [];
   while (pos < data.length) {
     const n = data.readUInt32BE(pos);
@@ -123,21 +188,22 @@ export function readPngRgb(file) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 2) throw new Error(`${file}: not 8-bit RGB`);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) throw new Error(`${name}: not 8-bit RGB or RGBA`);
+      channels = body[9] === 6 ? 4 : 3;
     } else if (type === 'IDAT') {
       idat.push(body);
     }
     pos += 12 + n;
   }
   const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * 3, out = Buffer.alloc(stride * height);
+  const n = channels, stride = width * n, out = Buffer.alloc(stride * height);
   for (let y = 0; y < height; y++) {
     const filter = raw[y * (stride + 1)];
     for (let i = 0; i < stride; i++) {
       const x = raw[y * (stride + 1) + 1 + i];
-      const a = i >= 3 ? out[y * stride + i - 3] : 0;
+      const a = i >= n ? out[y * stride + i - n] : 0;
       const b = y > 0 ? out[(y - 1) * stride + i] : 0;
-      const c = i >= 3 && y > 0 ? out[(y - 1) * stride + i - 3] : 0;
+      const c = i >= n && y > 0 ? out[(y - 1) * stride + i - n] : 0;
       let v;
       switch (filter) {
         case 0: v = x; break;
@@ -149,12 +215,15 @@ export function readPngRgb(file) {
           v = x + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
           break;
         }
-        default: throw new Error(`${file}: filter ${filter}`);
+        default: throw new Error(`${name}: filter ${filter}`);
       }
       out[y * stride + i] = v & 255;
     }
   }
-  return out;
+  if (n === 3) return { width, height, rgb: out };
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0, j = 0; i < out.length; i += 4, j += 3) out.copy(rgb, j, i, i + 3);
+  return { width, height, rgb };
 }
 
 export function sleep(ms) {
