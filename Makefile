@@ -1,11 +1,13 @@
 # The front door: `make run` builds and starts the game, `make test` builds
-# and runs every test. Both install missing Debian packages first.
+# and runs every test. Both install missing Debian packages first; `make
+# install` does not (packagers build in clean roots of their own).
 BUILD      ?= build
 TESTBUILD  ?= build-test
 WEBBUILD   ?= build-web
 WEB_PORT   ?= 8224
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
+ARGS       ?=
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
@@ -16,12 +18,19 @@ all: build
 deps:
 	@./scripts/install-deps
 
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_ARGS) >/dev/null
+
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_ARGS) >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/qeb-tolvan
+# Only what the game itself needs is compiled, so the window opens as soon as
+# the game is built; the tests, tools and benchmarks wait for `make build` or
+# `make test`. Options for the game go in ARGS="--fullscreen --scale 2".
+run: deps
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target qeb-tolvan
+	./$(BUILD)/qeb-tolvan $(ARGS)
 
 # The browser build: $(WEBBUILD)/index.html with qeb-tolvan.js and .wasm, by
 # Debian's emscripten (whose optimising link needs its own node modules).
@@ -59,8 +68,11 @@ bench: build web web-test-deps
 	@if [ -x $(BUILD)/qeb_sound_bench ]; then ./$(BUILD)/qeb_sound_bench; fi
 	@set -e; for s in scripts/bench-*; do if [ -x "$$s" ]; then echo "== $$s"; "$$s"; fi; done
 
-# PREFIX (default /usr/local) and DESTDIR as packagers expect them.
-install: build
+# PREFIX (default /usr/local) and DESTDIR as packagers expect them. Builds
+# the game if need be, and installs no Debian package.
+install:
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target qeb-tolvan
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Removes what the last install put in place (cmake lists it in the manifest);

@@ -1,10 +1,15 @@
-# make install: the game, its desktop entry, its icons in the hicolor theme
-# and its AppStream metadata, under CMAKE_INSTALL_PREFIX (and DESTDIR).
+# make install: the game, its man page, its desktop entry, its icons in the
+# hicolor theme and its AppStream metadata, under CMAKE_INSTALL_PREFIX (and
+# DESTDIR).
 include(GNUInstallDirs)
 install(TARGETS qeb-tolvan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/qeb-tolvan.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/qeb-tolvan.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.example.QebTolvan.metainfo.xml
+# The metadata carries the homepage and the screenshots' address of the build.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/org.example.QebTolvan.metainfo.xml
+               ${CMAKE_BINARY_DIR}/packaging/org.example.QebTolvan.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/org.example.QebTolvan.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/icon-${size}.png

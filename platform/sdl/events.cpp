@@ -1,5 +1,6 @@
 #include "platform/sdl/events.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/form.h"
@@ -23,20 +24,52 @@ void EventRouter::Close() {
   form_.Close();
 }
 
-void EventRouter::Key(std::uint16_t vk, bool down) {
-  if (vk == 0 || form_.Closed()) return;
-  if (!down) {
-    if (hooks_.recorder) hooks_.recorder->KeyUp(vk);
-    form_.Dispatch([&] { form_.FormKeyUp(vk); });
-    After();
+void EventRouter::Key(KeySource source, std::uint16_t vk, bool down) {
+  if (down) {
+    held_.Down(source, vk);
+    if (vk != 0 && !form_.Closed()) KeyDown(vk);
     return;
   }
+  held_.Up(source);
+  if (vk == 0 || form_.Closed()) return;
+  if (hooks_.recorder) hooks_.recorder->KeyUp(vk);
+  form_.Dispatch([&] { form_.FormKeyUp(vk); });
+  After();
+  // Any key-up stops the paddle; an arrow still held goes on at once
+  // instead of waiting for an auto-repeat that a keyboard gives only to the
+  // key pressed last, and a gamepad never.
+  if (const std::uint16_t again = held_.Latest(); again != 0 && !form_.Closed()) KeyDown(again);
+}
+
+void EventRouter::KeyDown(std::uint16_t vk) {
   if (hooks_.recorder) hooks_.recorder->KeyDown(vk);
   form_.Dispatch([&] { form_.FormKeyDown(vk); });
   After();
   // The game learnt its keys on a system that followed each of these
   // key-downs with its control character; SDL types nothing for them.
   if (const char c = ControlCharFor(vk)) Char(c);
+}
+
+bool EventRouter::WindowKey(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode sc = key.keysym.scancode;
+  if (key.type == SDL_KEYUP) {
+    const auto it = std::find(taken_.begin(), taken_.end(), sc);
+    if (it == taken_.end()) return false;
+    taken_.erase(it);
+    return true;
+  }
+  const WindowCommand command = WindowCommandFor(key.keysym.sym, sc, key.keysym.mod);
+  if (command == WindowCommand::kNone) return false;
+  if (std::find(taken_.begin(), taken_.end(), sc) == taken_.end()) taken_.push_back(sc);
+  drop_text_ = true;
+  // A held F11 does not flicker between the two.
+  if (key.repeat) return true;
+  if (command == WindowCommand::kQuit) {
+    Close();
+  } else if (hooks_.window_command) {
+    hooks_.window_command(command);
+  }
+  return true;
 }
 
 void EventRouter::Char(char c) {
@@ -47,6 +80,12 @@ void EventRouter::Char(char c) {
 }
 
 void EventRouter::Handle(const SDL_Event& e) {
+  if (e.type == SDL_TEXTINPUT && drop_text_) {
+    drop_text_ = false;
+    return;
+  }
+  drop_text_ = false;
+  if (pads_.Handle(e, form_.Notebook1.PageIndex == 1)) return;
   switch (e.type) {
     case SDL_QUIT:  // the last window closed, or SIGINT, SIGTERM or SIGHUP
       Close();
@@ -67,9 +106,10 @@ void EventRouter::Handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      // Auto-repeated key-downs come too: a held arrow keeps the paddle
-      // going after any key-up stopped it.
-      Key(VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+      if (WindowKey(e.key)) break;
+      // Auto-repeated key-downs come too.
+      Key({kKeyboard, e.key.keysym.scancode}, VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode),
+          e.type == SDL_KEYDOWN);
       break;
     case SDL_TEXTINPUT: {
       std::string text;

@@ -17,18 +17,69 @@ Screen::~Screen() {
   if (arrow_) SDL_FreeCursor(arrow_);
 }
 
-bool Screen::Create(std::string& error) {
+namespace {
+
+// The usable part of a display (without panels and docks), or an empty one
+// when the system cannot tell.
+SDL_Rect UsableBounds(int display) {
   SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable.w = usable.h = 0;
-  const int scale = ClientScale(usable.w, usable.h);
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, 0, 0};
+  return usable;
+}
+
+// The largest scale whose window fits in the usable part of a display.
+int FittingScale(SDL_Rect usable) { return PlaceClient(usable.w, usable.h).scale; }
+
+}  // namespace
+
+bool Screen::Create(std::string& error, WindowChoice choice) {
+  const SDL_Rect usable = UsableBounds(0);
+  scale_ = choice.scale > 0 ? std::min(choice.scale, FittingScale(usable)) : ClientScale(usable.w, usable.h);
+  fullscreen_ = choice.fullscreen;
+  const Uint32 flags = SDL_WINDOW_HIDDEN | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(kMessageTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kClientWidth * scale, kClientHeight * scale, SDL_WINDOW_HIDDEN);
+                             kClientWidth * scale_, kClientHeight * scale_, flags);
   if (!window_) return Fail(error);
   if (!Surface()) return Fail(error);
   SetIcon();
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   return true;
+}
+
+int Screen::MaxScale() const {
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  return FittingScale(UsableBounds(display < 0 ? 0 : display));
+}
+
+void Screen::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = on;
+  if (!on && resize_on_leaving_) {
+    resize_on_leaving_ = false;
+    SDL_SetWindowSize(window_, kClientWidth * scale_, kClientHeight * scale_);
+    Centre();
+  }
+}
+
+void Screen::SetScale(int scale) {
+  scale = std::clamp(scale, 1, MaxScale());
+  if (scale == scale_) return;
+  scale_ = scale;
+  if (fullscreen_) {
+    resize_on_leaving_ = true;
+    return;
+  }
+  SDL_SetWindowSize(window_, kClientWidth * scale_, kClientHeight * scale_);
+  Centre();
+}
+
+// A window that grew or shrank is put back in the middle of its display, as
+// it first came up.
+void Screen::Centre() {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 void Screen::Show() {
@@ -50,14 +101,15 @@ void Screen::Present(const TForm1& form) {
 void Screen::Redraw() {
   SDL_Surface* surface = Surface();
   if (!surface || on_screen_.Width() == 0) return;
-  Draw(surface, {{0, 0, kClientWidth, kClientHeight}});
+  Draw(surface, {{0, 0, kClientWidth, kClientHeight}}, true);
 }
 
-void Screen::SetCaption(const std::string& caption_cp1252) {
-  if (caption_cp1252 == caption_) return;
+void Screen::SetCaption(const std::string& caption_cp1252, std::string_view status) {
+  if (caption_cp1252 == caption_ && status == status_) return;
   caption_ = caption_cp1252;
-  const std::string text = caption_.empty() ? kMessageTitle : Cp1252ToUtf8(caption_);
-  SDL_SetWindowTitle(window_, text.c_str());
+  status_ = status;
+  const std::string title = (caption_.empty() ? std::string(kMessageTitle) : Cp1252ToUtf8(caption_)) + status_;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void Screen::SetHandCursor(bool hand) {
@@ -85,10 +137,13 @@ SDL_Surface* Screen::Surface() {
   return s;
 }
 
-void Screen::Draw(SDL_Surface* s, std::vector<TRect> rects) {
+void Screen::Draw(SDL_Surface* s, std::vector<TRect> rects, bool whole_window) {
   if (stale_) {
+    // New pixels: the picture goes in whole, and the black around it
+    // (fullscreen) goes to the display with it.
     stale_ = false;
     rects = {{0, 0, kClientWidth, kClientHeight}};
+    whole_window = true;
   }
   const Placement p = placement_;
   std::vector<SDL_Rect> out;
@@ -112,6 +167,7 @@ void Screen::Draw(SDL_Surface* s, std::vector<TRect> rects) {
     out.push_back(d);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (whole_window) out = {{0, 0, s->w, s->h}};
   SDL_UpdateWindowSurfaceRects(window_, out.data(), static_cast<int>(out.size()));
   ++presents_;
   if (first_frame_ == LoopClock::time_point{}) first_frame_ = LoopClock::now();

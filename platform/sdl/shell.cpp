@@ -6,6 +6,8 @@
 #include "platform/kept_games.h"
 #include "platform/recorder.h"
 #include "platform/sdl/screen.h"
+#include "platform/sdl/window_keys.h"
+#include "platform/window_title.h"
 
 namespace qeb {
 
@@ -23,7 +25,11 @@ Shell::Shell(TForm1& form, Screen& screen, Hooks hooks)
                .redraw = [this] { screen_.Redraw(); },
                .to_client = [this](int x, int y) { return screen_.ClientPoint(x, y); },
                .closing = hooks_.closing,
-               .recorder = hooks_.recorder}) {
+               .recorder = hooks_.recorder,
+               .window_command =
+                   [this](WindowCommand c) {
+                     if (hooks_.window) hooks_.window->Do(c);
+                   }}) {
   pointer_.SetRecorder(hooks_.recorder);
 }
 
@@ -75,8 +81,9 @@ void Shell::RecordIdleTicks() {
   if (hooks_.recorder && idle > 0 && !form_.Closed()) hooks_.recorder->Ticks(idle);
 }
 
-// What shows at the end of every handler: the picture, the caption, the
-// labels under a pointer that may not have moved, and the cursor.
+// What shows at the end of every handler: the picture, the caption with
+// the pause and auto-move, the labels under a pointer that may not have
+// moved, and the cursor.
 void Shell::AfterHandler() {
   if (form_.Closed()) return;
   Observe();
@@ -89,7 +96,7 @@ void Shell::Observe() {
 
 void Shell::Show(bool over_label) {
   screen_.SetHandCursor(over_label);
-  screen_.SetCaption(form_.Caption);
+  screen_.SetCaption(form_.Caption, TitleStatus(form_));
   screen_.Present(form_);
 }
 

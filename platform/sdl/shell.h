@@ -13,6 +13,7 @@ class GameKeeper;
 class Recorder;
 class Screen;
 class TForm1;
+class WindowKeeper;
 
 class Shell {
  public:
@@ -26,6 +27,9 @@ class Shell {
     std::function<void()> every_second;
     // The window is about to close.
     std::function<void()> closing;
+    // Carries out fullscreen and the window's scale and remembers them
+    // (null: those keys do nothing).
+    WindowKeeper* window = nullptr;
   };
 
   Shell(TForm1& form, Screen& screen) : Shell(form, screen, Hooks{}) {}

@@ -2,23 +2,29 @@
 
 #include <SDL.h>
 #include <signal.h>
+#include <langinfo.h>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/form.h"
 #include "platform/data_dir.h"
 #include "platform/kept_games.h"
+#include "platform/options.h"
 #include "platform/recorder.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/screen.h"
 #include "platform/sdl/shell.h"
 #include "platform/sdl/watch.h"
+#include "platform/sdl/window_keys.h"
+#include "platform/settings.h"
 #include "platform/timers.h"
 #include "render/glyphs.h"
 #include "tools/replay/executor.h"
@@ -57,50 +63,6 @@ StatePrint StatePrintWanted() {
 void PrintState(const std::string& when, const TForm1& form) {
   std::fprintf(stderr, "qeb-tolvan-state %s %s\n", when.c_str(), replay::StateJson(form).c_str());
   std::fflush(stderr);
-}
-
-// The command line: --record FILE and --watch FILE.
-struct Options {
-  std::optional<std::string> record, watch;
-};
-
-constexpr const char* kUsage = "usage: qeb-tolvan [--record FILE | --watch FILE]\n";
-
-// False with the reason in error for a command line the game does not take.
-bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    std::optional<std::string>* target = nullptr;
-    std::string name, value;
-    for (auto [n, opt] : {std::pair{"--record", &o.record}, std::pair{"--watch", &o.watch}}) {
-      if (a == n) {
-        if (i + 1 >= argc) {
-          error = a + " needs a file";
-          return false;
-        }
-        target = opt;
-        value = argv[++i];
-      } else if (a.rfind(std::string(n) + "=", 0) == 0) {
-        target = opt;
-        value = a.substr(std::strlen(n) + 1);
-      }
-      if (target && name.empty()) name = n;
-    }
-    if (!target) {
-      error = "unknown argument '" + a + "'";
-      return false;
-    }
-    if (value.empty()) error = name + " needs a file";
-    if (target->has_value()) error = name + " is given twice";
-    if (!error.empty()) return false;
-    *target = value;
-  }
-  if (o.record && o.watch) {
-    // Watching plays a recording; it makes none.
-    error = "--record and --watch do not go together";
-    return false;
-  }
-  return true;
 }
 
 // The recording to watch, read and checked whole before a window opens.
@@ -205,9 +167,18 @@ class HangUpCloses {
   bool installed_ = false;
 };
 
+// Window titles are UTF-8 (" — paused"), and X11 passes a title on to the
+// window manager only when the program's character type is UTF-8: the
+// user's own, or C.UTF-8 where the user's is not. Nothing of the game reads
+// the character type; the collation, numbers and messages stay "C".
+void UseUtf8Characters() {
+  if (std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C");
+}
+
 // The game itself, written down as it goes: to the file of --record, and
 // in memory for keeping a game that earns a place among the best players.
-void RunGame(Screen& screen, const Options& options, const DataFolder& folder) {
+void RunGame(Screen& screen, const Options& options, const DataFolder& folder, WindowKeeper& window) {
   const StatePrint state_print = StatePrintWanted();
   // Typed characters, for a best player's name.
   SDL_StartTextInput();
@@ -245,10 +216,14 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder) {
               if (state_print != StatePrint::Never) PrintState("exit", form);
               recorder.Closing();
             },
+        .window = &window,
     };
     Shell shell(form, screen, std::move(hooks));
     screen.SetCaption(form.Caption);
     screen.Show();
+    // SDL reports the gamepads already plugged in as newly come, so those
+    // and the ones plugged in later are taken the same way.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     shell.Run();
     if (StatsWanted()) PrintStats(shell, screen);
   }
@@ -263,13 +238,28 @@ int ClientScale(int usable_width, int usable_height) {
 }
 
 int RunSdlShell(int argc, char** argv) {
-  Options options;
-  if (std::string why; !ParseOptions(argc, argv, options, why)) {
-    std::fprintf(stderr, "%s: %s\n%s", kAppName, why.c_str(), kUsage);
-    return 2;
+  // The command line is answered before anything else: --help and a
+  // mistyped option need no display, and leave no file behind.
+  const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n%s", kAppName, parsed.error.c_str(), UsageText().c_str());
+    return kBadUsageStatus;
+  }
+  const Options& options = parsed.options;
+  if (options.help || options.version) {
+    std::fputs(options.help ? UsageText().c_str() : VersionText().c_str(), stdout);
+    return 0;
   }
   replay::Script recording;
-  if (options.watch && !ReadRecording(*options.watch, recording)) return 2;
+  if (options.watch && !ReadRecording(*options.watch, recording)) return kBadUsageStatus;
+  // The window as it was left, unless the command line says otherwise for
+  // this run.
+  const std::string settings_path = SettingsPath();
+  const Settings stored = LoadSettings(settings_path);
+  const WindowChoice choice{.fullscreen = options.fullscreen.value_or(stored.fullscreen),
+                            .scale = options.scale.value_or(stored.scale)};
+
+  UseUtf8Characters();
 
   // The name the desktop knows the program by, for its task bar entry and
   // for matching the window to its launcher.
@@ -320,20 +310,26 @@ int RunSdlShell(int argc, char** argv) {
     }
     Screen screen;
     std::string error;
-    if (!screen.Create(error)) {
+    if (!screen.Create(error, choice)) {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", kAppName, error.c_str());
       SDL_Quit();
       return 1;
     }
+    if (options.scale && *options.scale > screen.scale()) {
+      std::fprintf(stderr, "%s: a window at scale %d does not fit the screen; it has scale %d\n", kAppName,
+                   *options.scale, screen.scale());
+    }
+    WindowKeeper window(screen, settings_path, stored);
     g_start.window = LoopClock::now();
     if (options.watch) {
       WatchHooks hooks;
+      hooks.window = &window;
       if (StatePrintWanted() != StatePrint::Never) {
         hooks.closing = [](const TForm1& form) { PrintState("exit", form); };
       }
       status = WatchRecording(screen, recording, hooks);
     } else {
-      RunGame(screen, options, *folder);
+      RunGame(screen, options, *folder, window);
     }
   }
   SDL_Quit();

@@ -12,6 +12,7 @@
 #include "app/form.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/screen.h"
+#include "platform/sdl/window_keys.h"
 #include "platform/timers.h"
 #include "tools/replay/executor.h"
 #include "tools/replay/start.h"
@@ -203,8 +204,11 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
             break;
           case SDL_KEYDOWN: {
             const SDL_Keysym& k = e.key.keysym;
-            if (k.sym == SDLK_q && (k.mod & KMOD_CTRL)) {
+            const WindowCommand command = WindowCommandFor(k.sym, k.scancode, k.mod);
+            if (command == WindowCommand::kQuit) {
               quit = true;
+            } else if (command != WindowCommand::kNone) {
+              if (!e.key.repeat && hooks.window) hooks.window->Do(command);
             } else if (e.key.repeat) {
               // A held key asks nothing new.
             } else if (over) {

@@ -11,11 +11,15 @@ namespace qeb {
 
 class Screen;
 class TForm1;
+class WindowKeeper;
 
 struct WatchHooks {
   // The watching is about to end (a key after the end, Ctrl+Q, the close
   // button): the last moment the form is as the recording left it.
   std::function<void(const TForm1&)> closing;
+  // Fullscreen and the window's scale, as in a game (null: those keys do
+  // nothing).
+  WindowKeeper* window = nullptr;
 };
 
 // Plays script in screen's window until the player ends the watching.

@@ -12,6 +12,7 @@ DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
 
 expect=(
   usr/bin/qeb-tolvan
+  usr/share/man/man6/qeb-tolvan.6
   usr/share/applications/qeb-tolvan.desktop
   usr/share/metainfo/org.example.QebTolvan.metainfo.xml
 )
@@ -27,8 +28,15 @@ for s in 16 32 48 64 128 256; do
 done
 grep -qx 'StartupWMClass=qeb-tolvan' "$dest/usr/share/applications/qeb-tolvan.desktop" || { echo "no StartupWMClass"; fail=1; }
 desktop-file-validate "$dest/usr/share/applications/qeb-tolvan.desktop" || fail=1
-appstreamcli validate --no-net "$dest/usr/share/metainfo/org.example.QebTolvan.metainfo.xml" >/dev/null || {
-  appstreamcli validate --no-net "$dest/usr/share/metainfo/org.example.QebTolvan.metainfo.xml"; fail=1; }
+metainfo=$dest/usr/share/metainfo/org.example.QebTolvan.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >/dev/null || { appstreamcli validate --no-net "$metainfo"; fail=1; }
+# Board 16 spells a crude word: the rating says so, and the build's
+# addresses stand where the template had its placeholders.
+grep -q '<content_attribute id="language-profanity">mild</content_attribute>' "$metainfo" || {
+  echo "no mild language-profanity rating"; fail=1; }
+grep -q '@[A-Z_]*@' "$metainfo" && { echo "placeholders left in the metadata"; fail=1; }
+grep -q '<url type="homepage">https://' "$metainfo" || { echo "no homepage"; fail=1; }
+[ "$(grep -c '<screenshot' "$metainfo")" -ge 3 ] || { echo "fewer than three screenshots"; fail=1; }
 
 make -s -C "$src" uninstall BUILD="$build" DESTDIR="$dest" >/dev/null
 left=$(find "$dest" -type f | wc -l)
