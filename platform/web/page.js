@@ -412,6 +412,7 @@
     });
     window.addEventListener('keydown', function (e) { key(e, 1); });
     window.addEventListener('keyup', function (e) { key(e, 0); });
+    window.addEventListener('blur', function () { _qeb_web_keyboard_lost(); });
     canvas.addEventListener('mousemove', function (e) { pointer(0, e); });
     canvas.addEventListener('mousedown', function (e) { audio.unlock(); pointer(1, e); });
     canvas.addEventListener('mouseup', function (e) { pointer(2, e); });

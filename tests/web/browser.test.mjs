@@ -1,9 +1,10 @@
 // The game in headless Chromium, played through the page's real events:
 //   node browser.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER
 // The title canvas is the native driver's picture byte for byte; keys
-// start a game and the ball moves; the sounds reach WebAudio; a lost game
-// takes a name; a reload finds the player and the settings, and shows the
-// same picture the native driver draws from the stored file.
+// start a game and the ball moves; the sounds reach WebAudio; an arrow
+// held goes on after another key's key-up; a lost game takes a name; a
+// reload finds the player and the settings, and shows the same picture
+// the native driver draws from the stored file.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -54,6 +55,16 @@ test('a game in the browser, from the title page to a stored best player', { tim
   await t.test('the sounds reach WebAudio', async () => {
     await page.waitForFunction(() => Module.qebPage.audio.plays >= 2, { timeout: 10000, polling: 50 });
     assert.equal(await page.evaluate(() => Module.qebPage.audio.context.state), 'running');
+  });
+
+  await t.test('an arrow still held goes on when the other comes up', async () => {
+    // A keyboard repeats only the key pressed last, and no key repeats here.
+    await page.keyboard.down('ArrowLeft');
+    await page.keyboard.down('ArrowRight');
+    await page.keyboard.up('ArrowLeft');
+    assert.equal(await probe(page, Probe.PaddleMove), 2);
+    await page.keyboard.up('ArrowRight');
+    assert.equal(await probe(page, Probe.PaddleMove), 0);
   });
 
   await t.test('a lost game takes a name, which goes into the table', async () => {
