@@ -15,6 +15,7 @@
 
 #include "app/form.h"
 #include "platform/frame.h"
+#include "platform/gamepad_map.h"
 #include "platform/held_keys.h"
 #include "platform/mouse.h"
 #include "platform/timers.h"
@@ -98,6 +99,15 @@ class Page {
   // held then come up where the page cannot hear them, so none of them is
   // pressed again after a later key-up.
   void KeyboardLost() { held_.Forget(kKeyboard); }
+
+  // A gamepad's state as the page read it this frame: the PadButton bits
+  // held and the left stick, -32767 to 32767.
+  void Gamepad(int pad, unsigned buttons, int stick_x) {
+    if (!form_.Closed()) pads_.Poll(pad, buttons, stick_x, form_.Notebook1.PageIndex == kTitlePage);
+  }
+  void GamepadGone(int pad) {
+    if (!form_.Closed()) pads_.Unplugged(pad);
+  }
 
   // kind: 0 moved, 1 button down, 2 button up, 3 left the canvas. x and y
   // in client pixels; button as the page numbers them (0 the left one).
@@ -229,10 +239,11 @@ class Page {
  private:
   static constexpr int kPrimaryButton = 1;  // as LabelPointer numbers them
 
-  // A key, as the desktop's window takes it. Any key-up stops the paddle;
-  // an arrow still held goes on at once instead of waiting for an
-  // auto-repeat that a keyboard gives only to the key pressed last.
-  // typed: what the key-down types besides its key, UTF-8.
+  // A key of the keyboard or of a gamepad, as the desktop's window takes
+  // it. Any key-up stops the paddle; an arrow still held goes on at once
+  // instead of waiting for an auto-repeat that a keyboard gives only to the
+  // key pressed last, and a gamepad never. typed: what the key-down types
+  // besides its key, UTF-8.
   void AnyKey(KeySource source, std::uint16_t vk, bool down, std::string_view typed) {
     if (down) {
       held_.Down(source, vk);
@@ -309,6 +320,11 @@ class Page {
   bool hand_ = false;
   int shows_ = -1;  // not told yet
   HeldArrows held_;
+  // What a gamepad presses types nothing but the control character of
+  // Enter, as the desktop's gamepads do.
+  GamepadKeys pads_{[this](KeySource source, std::uint16_t vk, bool down) {
+    AnyKey(source, vk, down, down ? TypedByDomKey(vk, {}, false) : std::string_view{});
+  }};
   PaddleSteering steering_;
   std::optional<int> finger_;
   bool touch_on_labels_ = false;
@@ -333,6 +349,14 @@ EMSCRIPTEN_KEEPALIVE int qeb_web_key(int down, const char* code, const char* key
 
 EMSCRIPTEN_KEEPALIVE void qeb_web_keyboard_lost() {
   if (qeb::g_page) qeb::g_page->KeyboardLost();
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_gamepad(int pad, unsigned buttons, int stick_x) {
+  if (qeb::g_page) qeb::g_page->Gamepad(pad, buttons, stick_x);
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_gamepad_gone(int pad) {
+  if (qeb::g_page) qeb::g_page->GamepadGone(pad);
 }
 
 EMSCRIPTEN_KEEPALIVE void qeb_web_pointer(int kind, int x, int y, int button) {
