@@ -10,10 +10,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/form.h"
 #include "platform/frame.h"
+#include "platform/gamepad_map.h"
+#include "platform/held_keys.h"
 #include "platform/mouse.h"
 #include "platform/timers.h"
 #include "platform/virtual_keys.h"
@@ -86,24 +89,24 @@ class Page {
   bool Key(bool down, const char* code, const char* key, bool ctrl_or_meta) {
     const std::uint16_t vk = VirtualKeyForDom(code, key);
     if (vk == 0 || form_.Closed()) return false;
-    if (!down) {
-      form_.Dispatch([&] { form_.FormKeyUp(vk); });
-      AfterHandler();
-      return true;
-    }
-    form_.Dispatch([&] { form_.FormKeyDown(vk); });
-    AfterHandler();
-    // Names are code page 1252; a character it has no byte for is not
-    // typed at all rather than typed as something else.
-    std::string text;
-    if (Utf8ToCp1252(std::string(TypedByDomKey(vk, key, ctrl_or_meta)), text)) {
-      for (char c : text) {
-        if (form_.Closed()) break;
-        form_.Dispatch([&] { form_.FormKeyPress(c); });
-        AfterHandler();
-      }
-    }
+    // A key is known by its place, as the desktop knows it by its scancode.
+    const auto place = static_cast<int>(std::hash<std::string_view>{}(code));
+    AnyKey({kKeyboard, place}, vk, down, down ? TypedByDomKey(vk, key, ctrl_or_meta) : std::string_view{});
     return true;
+  }
+
+  // The page lost the keyboard (another window or tab has it): the keys
+  // held then come up where the page cannot hear them, so none of them is
+  // pressed again after a later key-up.
+  void KeyboardLost() { held_.Forget(kKeyboard); }
+
+  // A gamepad's state as the page read it this frame: the PadButton bits
+  // held and the left stick, -32767 to 32767.
+  void Gamepad(int pad, unsigned buttons, int stick_x) {
+    if (!form_.Closed()) pads_.Poll(pad, buttons, stick_x, form_.Notebook1.PageIndex == kTitlePage);
+  }
+  void GamepadGone(int pad) {
+    if (!form_.Closed()) pads_.Unplugged(pad);
   }
 
   // kind: 0 moved, 1 button down, 2 button up, 3 left the canvas. x and y
@@ -236,6 +239,39 @@ class Page {
  private:
   static constexpr int kPrimaryButton = 1;  // as LabelPointer numbers them
 
+  // A key of the keyboard or of a gamepad, as the desktop's window takes
+  // it. Any key-up stops the paddle; an arrow still held goes on at once
+  // instead of waiting for an auto-repeat that a keyboard gives only to the
+  // key pressed last, and a gamepad never. typed: what the key-down types
+  // besides its key, UTF-8.
+  void AnyKey(KeySource source, std::uint16_t vk, bool down, std::string_view typed) {
+    if (down) {
+      held_.Down(source, vk);
+      KeyDown(vk, typed);
+      return;
+    }
+    held_.Up(source);
+    if (form_.Closed()) return;
+    form_.Dispatch([&] { form_.FormKeyUp(vk); });
+    AfterHandler();
+    if (const std::uint16_t again = held_.Latest(); again != 0) KeyDown(again, {});
+  }
+
+  void KeyDown(std::uint16_t vk, std::string_view typed) {
+    if (form_.Closed()) return;
+    form_.Dispatch([&] { form_.FormKeyDown(vk); });
+    AfterHandler();
+    // Names are code page 1252; a character it has no byte for is not
+    // typed at all rather than typed as something else.
+    std::string text;
+    if (!Utf8ToCp1252(std::string(typed), text)) return;
+    for (char c : text) {
+      if (form_.Closed()) break;
+      form_.Dispatch([&] { form_.FormKeyPress(c); });
+      AfterHandler();
+    }
+  }
+
   // A key pressed and released, as a touch control presses it.
   void Press(std::uint16_t vk) {
     form_.Dispatch([&] { form_.FormKeyDown(vk); });
@@ -283,6 +319,12 @@ class Page {
   std::string caption_ = "\x01";  // no caption set yet
   bool hand_ = false;
   int shows_ = -1;  // not told yet
+  HeldArrows held_;
+  // What a gamepad presses types nothing but the control character of
+  // Enter, as the desktop's gamepads do.
+  GamepadKeys pads_{[this](KeySource source, std::uint16_t vk, bool down) {
+    AnyKey(source, vk, down, down ? TypedByDomKey(vk, {}, false) : std::string_view{});
+  }};
   PaddleSteering steering_;
   std::optional<int> finger_;
   bool touch_on_labels_ = false;
@@ -303,6 +345,18 @@ EMSCRIPTEN_KEEPALIVE void qeb_web_frame() {
 
 EMSCRIPTEN_KEEPALIVE int qeb_web_key(int down, const char* code, const char* key, int ctrl_or_meta) {
   return qeb::g_page && qeb::g_page->Key(down != 0, code, key, ctrl_or_meta != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_keyboard_lost() {
+  if (qeb::g_page) qeb::g_page->KeyboardLost();
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_gamepad(int pad, unsigned buttons, int stick_x) {
+  if (qeb::g_page) qeb::g_page->Gamepad(pad, buttons, stick_x);
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_gamepad_gone(int pad) {
+  if (qeb::g_page) qeb::g_page->GamepadGone(pad);
 }
 
 EMSCRIPTEN_KEEPALIVE void qeb_web_pointer(int kind, int x, int y, int button) {

@@ -1,8 +1,8 @@
 // The page around the game (appended to the module's script): the score
 // file kept in IndexedDB, the clip decoded before the game starts, the
 // canvas fitted to the window, the animation frames that drive the timers,
-// the page's keys, mouse, touches, messages and sound, the name field of a
-// phone, and the service worker that lets the game start offline.
+// the page's keys, gamepads, mouse, touches, messages and sound, the name
+// field of a phone, and the service worker that lets the game start offline.
 (function () {
   'use strict';
   var kWidth = 224, kHeight = 259;
@@ -412,6 +412,7 @@
     });
     window.addEventListener('keydown', function (e) { key(e, 1); });
     window.addEventListener('keyup', function (e) { key(e, 0); });
+    window.addEventListener('blur', function () { _qeb_web_keyboard_lost(); });
     canvas.addEventListener('mousemove', function (e) { pointer(0, e); });
     canvas.addEventListener('mousedown', function (e) { audio.unlock(); pointer(1, e); });
     canvas.addEventListener('mouseup', function (e) { pointer(2, e); });
@@ -479,7 +480,41 @@
     }).then(function () { location.reload(); });
   }
 
+  // ---- gamepads ------------------------------------------------------------------
+  // The Gamepad API tells a pad's state when asked, not its changes: each
+  // frame, before the timers, the game is given the state of every pad
+  // with the standard layout (any other puts its buttons anywhere) and
+  // turns what changed into keys, as the desktop does with a pad's events.
+  // The standard layout's buttons for d-pad left, d-pad right, A, Start, Y
+  // and Back, in the order of the game's bits (PadButton).
+  var kPadButtons = [14, 15, 0, 9, 3, 8];
+  var padsHeld = {};  // index -> the bits of the last state told
+
+  function pollGamepads() {
+    if (!navigator.getGamepads || dialog.open || page.ended) return;
+    var pads = navigator.getGamepads() || [], now = {};
+    for (var i = 0; i < pads.length; i++) {
+      var pad = pads[i];
+      if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+      var bits = 0;
+      for (var b = 0; b < kPadButtons.length; b++) {
+        var button = pad.buttons[kPadButtons[b]];
+        if (button && button.pressed) bits |= 1 << b;
+      }
+      var x = Math.max(-1, Math.min(1, pad.axes[0] || 0));
+      if (bits & ~(padsHeld[pad.index] || 0)) audio.unlock();
+      now[pad.index] = bits;
+      _qeb_web_gamepad(pad.index, bits, Math.round(x * 32767));
+    }
+    // A pad gone lets go of what it held.
+    Object.keys(padsHeld).forEach(function (index) {
+      if (!(index in now)) _qeb_web_gamepad_gone(Number(index));
+    });
+    padsHeld = now;
+  }
+
   function frame() {
+    pollGamepads();
     _qeb_web_frame();
     requestAnimationFrame(frame);
   }

@@ -1,9 +1,11 @@
 // The game in headless Chromium, played through the page's real events:
 //   node browser.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER
 // The title canvas is the native driver's picture byte for byte; keys
-// start a game and the ball moves; the sounds reach WebAudio; a lost game
-// takes a name; a reload finds the player and the settings, and shows the
-// same picture the native driver draws from the stored file.
+// start a game and the ball moves; the sounds reach WebAudio; an arrow
+// held goes on after another key's key-up; a lost game takes a name; a
+// reload finds the player and the settings, and shows the same picture
+// the native driver draws from the stored file; a gamepad starts a game
+// and steers.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -70,6 +72,16 @@ test('a game in the browser, from the title page to a stored best player', { tim
     assert.equal(await page.evaluate(() => Module.qebPage.audio.context.state), 'running');
   });
 
+  await t.test('an arrow still held goes on when the other comes up', async () => {
+    // A keyboard repeats only the key pressed last, and no key repeats here.
+    await page.keyboard.down('ArrowLeft');
+    await page.keyboard.down('ArrowRight');
+    await page.keyboard.up('ArrowLeft');
+    assert.equal(await probe(page, Probe.PaddleMove), 2);
+    await page.keyboard.up('ArrowRight');
+    assert.equal(await probe(page, Probe.PaddleMove), 0);
+  });
+
   await t.test('a lost game takes a name, which goes into the table', async () => {
     // Sound off (a setting the reload has to keep), then the paddle held
     // at the left wall until the lives are gone.
@@ -99,4 +111,55 @@ test('a game in the browser, from the title page to a stored best player', { tim
     const native = nativeShots(nativeDriver, ['shot Window title.png'], kept)['title.png'];
     assert.ok((await canvasRgb(page)).equals(native), 'the reloaded title page differs from the native one');
   });
+
+  await t.test('a gamepad starts a game and steers the paddle', async () => {
+    // A profile of its own, so that the stored player above stays as it is.
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      await playByGamepad(await context.newPage(), server.url);
+    } finally {
+      await context.close();
+    }
+  });
 });
+
+// The page opened with a pad of the standard layout in place of the
+// browser's, whose buttons the test sets: Start opens a game, A releases
+// the ball, the d-pad steers, and unplugged the pad lets go.
+async function playByGamepad(pad, url) {
+  pad.on('pageerror', (e) => console.error('page error:', e.message));
+  await pad.evaluateOnNewDocument(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+    window.testPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
+    Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [window.testPad] });
+  });
+  await pad.goto(url);
+  await waitReady(pad);
+  const kA = 0, kStart = 9, kDpadRight = 15;
+  const button = (b, pressed) => pad.evaluate((i, p) => {
+    Object.assign(window.testPad.buttons[i], { pressed: p, value: p ? 1 : 0 });
+  }, b, pressed);
+  // The page reads the pad once a frame: two frames on, a state set is seen.
+  const frames = () => pad.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const tap = async (b, which, value) => {
+    await button(b, true);
+    await waitProbe(pad, which, value, 5000);
+    await button(b, false);
+    await frames();
+  };
+
+  await tap(kStart, Probe.Page, 0);
+  await tap(kA, Probe.BallHeld, 0);
+  await button(kDpadRight, true);
+  await waitProbe(pad, Probe.PaddleMove, 2, 5000);
+  const x0 = await probe(pad, Probe.PaddleX);
+  await pad.waitForFunction((x) => Module._qeb_web_probe(10) > x, { timeout: 5000, polling: 50 }, x0);
+  // Start pauses a game and A goes on; neither key-up stops the paddle
+  // while the d-pad holds it, though a pad repeats nothing.
+  await tap(kStart, Probe.Waiting, 1);
+  await tap(kA, Probe.Waiting, 0);
+  assert.equal(await probe(pad, Probe.PaddleMove), 2, 'the paddle stopped though the d-pad is held');
+
+  await pad.evaluate(() => { window.testPad.connected = false; });
+  await waitProbe(pad, Probe.PaddleMove, 0, 5000);
+}
