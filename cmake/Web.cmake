@@ -26,15 +26,8 @@ list(APPEND QEB_CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/web/mpeg_frames.cpp
   ${CMAKE_SOURCE_DIR}/platform/web/mpeg_decoder.cpp)
 
-qeb_embed_assets(qeb_assets)
-
-add_library(qeb_core STATIC ${QEB_CORE_SOURCES})
-target_include_directories(qeb_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_definitions(qeb_core PUBLIC
-  QEB_VERSION="${PROJECT_VERSION}"
-  QEB_WEB_ADDRESS="${QEB_WEB_ADDRESS}"
-  QEB_MAIL_ADDRESS="${QEB_MAIL_ADDRESS}")
-target_link_libraries(qeb_core PUBLIC qeb_assets)
+include(cmake/Core.cmake)
+qeb_core_library()
 target_link_options(qeb_core INTERFACE
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/decoder.js")
 set_property(TARGET qeb_core APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/decoder.js)
