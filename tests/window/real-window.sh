@@ -37,18 +37,21 @@ XDG_DATA_HOME=$work/damaged SDL_DISKAUDIOFILE=$work/damaged.raw "$game" 2>"$work
 game_pid=$!
 window_seen=no
 answered=
-for _ in $(seq 100); do
+# A deadline, not a count of rounds: on a loaded machine each round's X
+# tools take longer, and the box may need more than one Return to close.
+deadline=$((SECONDS + 20))
+while [ "$SECONDS" -lt "$deadline" ]; do
   kill -0 "$game_pid" 2>/dev/null || break
   [ -n "$(xdotool search --onlyvisible --classname qeb-tolvan 2>/dev/null)" ] && window_seen=yes
   # The box has the title and no class; its title is UTF-8 text, which
   # xwininfo shows and xdotool's name search does not match.
   box=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "QEB Tolvan": ().*/\1/p' | head -1)
   if [ -n "$box" ]; then
-    timeout 5 xdotool windowfocus --sync "$box" key Return 2>/dev/null && answered=$box
+    timeout 2 xdotool windowfocus --sync "$box" key Return 2>/dev/null && answered=$box
   fi
   sleep 0.05
 done
-if kill -0 "$game_pid" 2>/dev/null; then fail "the game still runs 5 s after a damaged score file"; kill -KILL "$game_pid"; fi
+if kill -0 "$game_pid" 2>/dev/null; then fail "the game still runs 20 s after a damaged score file"; kill -KILL "$game_pid"; fi
 wait "$game_pid"
 status=$?
 game_pid=
