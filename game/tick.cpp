@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/form.h"
 
 namespace qeb {
@@ -108,7 +110,14 @@ void TForm1::Timer1Timer() {
     PlaySound(kSoundBounce);
   }
 
-  if (Board.Level == kClosingBoard) ShowTheEnd();
+  // Once the closing screen is drawn (without a name entry, play now
+  // waits), the rest of the tick still plays but draws nothing over it: the
+  // ball's erase would punch a hole in the game-over plate.
+  bool closingShown = false;
+  if (Board.Level == kClosingBoard) {
+    ShowTheEnd();
+    closingShown = Waiting;
+  }
 
   // A lost ball is not put back on the paddle: it bounces off the bottom
   // edge and play goes on, unless that was the last life.
@@ -250,13 +259,17 @@ void TForm1::Timer1Timer() {
         break;
     }
     // Clears a strip around the column over the paddle's rows; the paddle,
-    // the net and the ball are drawn again below.
+    // the net and the ball are drawn again below. The strip stops short of
+    // the playfield's right-hand frame, which the last column would reach.
+    // The closing screen, over which nothing is drawn again, keeps its
+    // plate whole instead.
+    if (closingShown) continue;
     Pad.Canvas.Brush.SetColor(clBlack);
     Pad.Canvas.Pen.Color = clBlack;
-    Pad.Canvas.Rectangle(x - 18, cap.Y - 40, x + 18, cap.Y - 4);
+    Pad.Canvas.Rectangle(x - 18, cap.Y - 40, std::min(x + 18, W - 1), cap.Y - 4);
   }
 
-  DrawMovingObjects();
+  if (!closingShown) DrawMovingObjects();
 }
 
 }  // namespace qeb

@@ -16,8 +16,9 @@ class AudioOut {
  public:
   virtual ~AudioOut() = default;
   // Starts these samples at once, cutting off whatever still sounds. The
-  // samples stay valid until the next Play, Stop or the end of the object.
-  // False when the device refuses.
+  // samples stay valid as long as the object: a voice that is cut off may
+  // still be read for the moment it takes to fade out. False when the
+  // device refuses.
   virtual bool Play(const std::int16_t* samples, std::size_t count, int rate) = 0;
   virtual void Stop() = 0;
 };

@@ -46,48 +46,55 @@ std::string Cp1252ToUtf8(const std::string& text) {
   return out;
 }
 
+bool NextUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
+  const unsigned char b = static_cast<unsigned char>(text[i]);
+  std::size_t len;
+  char32_t least;
+  if (b < 0x80) {
+    cp = b;
+    ++i;
+    return true;
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    len = 2, least = 0x80, cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3, least = 0x800, cp = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4, least = 0x10000, cp = b & 0x07;
+  } else {
+    return false;
+  }
+  if (i + len > text.size()) return false;
+  for (std::size_t k = 1; k < len; ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[i + k]);
+    if ((c & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  i += len;
+  return true;
+}
+
+bool CodePointToCp1252(char32_t cp, char& out) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+    out = static_cast<char>(cp);
+    return true;
+  }
+  for (int k = 0; k < 32; ++k) {
+    if (kHigh[k] == cp || (kHigh[k] == 0 && cp == static_cast<char32_t>(0x80 + k))) {
+      out = static_cast<char>(0x80 + k);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Utf8ToCp1252(const std::string& text, std::string& out) {
   out.clear();
-  std::size_t i = 0;
-  while (i < text.size()) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
+  for (std::size_t i = 0; i < text.size();) {
     char32_t cp;
-    int extra;
-    if (b < 0x80) {
-      cp = b;
-      extra = 0;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07;
-      extra = 3;
-    } else {
-      return false;
-    }
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= text.size()) return false;
-      unsigned char c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    i += extra + 1;
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    bool found = false;
-    for (int k = 0; k < 32; ++k) {
-      if (kHigh[k] == cp || (kHigh[k] == 0 && cp == static_cast<char32_t>(0x80 + k))) {
-        out += static_cast<char>(0x80 + k);
-        found = true;
-        break;
-      }
-    }
-    if (!found) return false;
+    char ch;
+    if (!NextUtf8(text, i, cp) || !CodePointToCp1252(cp, ch)) return false;
+    out += ch;
   }
   return true;
 }

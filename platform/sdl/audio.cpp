@@ -32,6 +32,11 @@ bool CallbackMaySleep(const char* driver) {
 // touched under mutex_ (not the device's own lock, which SDL holds while
 // the callback sleeps).
 //
+// A voice never stops dead: its last kSdlFadeSamples fade to silence,
+// whether the stretch ends there or a new play or a stop cuts it short.
+// A cut voice plays on through its fade and the new stretch follows it,
+// 2 ms later; one that has not sounded yet is simply replaced.
+//
 // A device that is silent still wakes for every buffer, 86 times a second,
 // and pausing it does not stop that. So once silence has lasted a while the
 // callback waits for the next Play (or the close) instead of returning: the
@@ -78,9 +83,12 @@ class SdlAudioOut : public AudioOut {
     const Uint64 now = SDL_GetPerformanceCounter();
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      samples_ = samples;
-      count_ = count;
-      pos_ = 0;
+      if (Cut()) {
+        next_ = samples;
+        next_count_ = count;
+      } else {
+        Start(samples, count);
+      }
       requested_at_ = now;
     }
     wake_.notify_one();
@@ -89,12 +97,13 @@ class SdlAudioOut : public AudioOut {
 
   void Stop() override {
     std::lock_guard<std::mutex> lock(mutex_);
-    samples_ = nullptr;
-    count_ = pos_ = 0;
+    next_ = nullptr;
+    if (!Cut()) samples_ = nullptr;
   }
 
  private:
   static constexpr int kRate = 22050;
+  static constexpr std::size_t kFade = kSdlFadeSamples;
   // Silence after a sound before the callback sleeps: about 90 ms, so the
   // device has played out everything queued before it runs dry.
   static constexpr int kSilentBuffersBeforeSleep = 8;
@@ -104,7 +113,30 @@ class SdlAudioOut : public AudioOut {
                                           static_cast<std::size_t>(len) / sizeof(std::int16_t));
   }
 
-  bool Sounding() const { return samples_ && pos_ < count_; }
+  bool Voicing() const { return samples_ && pos_ < end_; }
+  bool Sounding() const { return Voicing() || next_; }
+
+  void Start(const std::int16_t* samples, std::size_t count) {
+    samples_ = samples;
+    pos_ = 0;
+    end_ = count;
+  }
+
+  // Lets a voice that has begun to sound fade out from where the device has
+  // got to; false when there is none to fade (nothing handed out yet, or
+  // nothing left).
+  bool Cut() {
+    if (!Voicing() || pos_ == 0) return false;
+    end_ = std::min(end_, pos_ + kFade);
+    return true;
+  }
+
+  // Sample i of the stretch, on the fade to silence at end_.
+  std::int16_t Faded(std::size_t i) const {
+    const std::size_t left = end_ - i;
+    if (left >= kFade) return samples_[i];
+    return static_cast<std::int16_t>(samples_[i] * static_cast<int>(left) / static_cast<int>(kFade));
+  }
 
   void Fill(std::int16_t* out, std::size_t n) {
     g_buffer_samples.store(static_cast<int>(n), std::memory_order_relaxed);
@@ -113,15 +145,27 @@ class SdlAudioOut : public AudioOut {
       wake_.wait(lock, [this] { return closing_ || Sounding(); });
     }
     std::size_t k = 0;
-    if (Sounding()) {
+    while (k < n && Sounding()) {
+      if (!Voicing()) {
+        // The cut voice has faded out: the stretch asked for last follows.
+        Start(next_, next_count_);
+        next_ = nullptr;
+      }
       if (pos_ == 0) {
         const Uint64 ticks = SDL_GetPerformanceCounter() - requested_at_;
         g_last_start_latency_ns.store(
             static_cast<std::int64_t>(ticks * 1000000000.0 / SDL_GetPerformanceFrequency()));
       }
-      k = std::min(n, count_ - pos_);
-      std::memcpy(out, samples_ + pos_, k * sizeof(std::int16_t));
-      pos_ += k;
+      const std::size_t m = std::min(n - k, end_ - pos_);
+      // Up to the fade the samples go out as they are.
+      const std::size_t fade_from = end_ >= kFade ? end_ - kFade + 1 : 0;
+      const std::size_t whole = fade_from > pos_ ? std::min(m, fade_from - pos_) : 0;
+      std::memcpy(out + k, samples_ + pos_, whole * sizeof(std::int16_t));
+      for (std::size_t j = whole; j < m; ++j) out[k + j] = Faded(pos_ + j);
+      pos_ += m;
+      k += m;
+    }
+    if (k > 0) {
       silent_buffers_ = 0;
     } else if (silent_buffers_ < kSilentBuffersBeforeSleep) {
       ++silent_buffers_;
@@ -135,9 +179,14 @@ class SdlAudioOut : public AudioOut {
   std::condition_variable wake_;
   bool closing_ = false;
   int silent_buffers_ = 0;
+  // The voice: samples_[pos_] is the next to go out, end_ where it has
+  // faded to silence.
   const std::int16_t* samples_ = nullptr;
-  std::size_t count_ = 0;
   std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  // The stretch that follows once a cut voice has faded out.
+  const std::int16_t* next_ = nullptr;
+  std::size_t next_count_ = 0;
   Uint64 requested_at_ = 0;
 };
 

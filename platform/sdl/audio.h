@@ -11,6 +11,11 @@ namespace qeb {
 // sound starts well within 25 ms of the request.
 constexpr int kSdlAudioBufferSamples = 256;
 
+// Samples over which a voice fades out when it is cut off or its stretch
+// ends: 2 ms at 22050 Hz. A step from the middle of a wave straight to
+// silence is a click.
+constexpr int kSdlFadeSamples = 44;
+
 // SDL2's audio device (mono, 16-bit, 22050 Hz) with a small buffer; nullptr
 // with the reason in error when there is none.
 std::unique_ptr<AudioOut> MakeSdlAudioOut(std::string& error);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/data_dir.h"
+#include "platform/shell_url.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/screen.h"
 
@@ -23,7 +24,7 @@ void SdlPlatform::ShowMessage(const std::string& text) {
   ShowDesktopMessage(screen_.shown() ? screen_.window() : nullptr, text);
 }
 
-void SdlPlatform::ShellOpen(const std::string& target) { SDL_OpenURL(target.c_str()); }
+void SdlPlatform::ShellOpen(const std::string& target) { SDL_OpenURL(ShellUrl(target).c_str()); }
 
 std::string SdlPlatform::WindowsDirectory() {
   if (!folder_) return "";

@@ -87,7 +87,7 @@ void EventRouter::Handle(const SDL_Event& e) {
   drop_text_ = false;
   if (pads_.Handle(e, form_.Notebook1.PageIndex == 1)) return;
   switch (e.type) {
-    case SDL_QUIT:  // the last window closed, or SIGINT or SIGTERM
+    case SDL_QUIT:  // the last window closed, or SIGINT, SIGTERM or SIGHUP
       Close();
       break;
     case SDL_WINDOWEVENT:

@@ -34,7 +34,7 @@ int FittingScale(SDL_Rect usable) { return PlaceClient(usable.w, usable.h).scale
 
 bool Screen::Create(std::string& error, WindowChoice choice) {
   const SDL_Rect usable = UsableBounds(0);
-  scale_ = choice.scale > 0 ? std::min(choice.scale, FittingScale(usable)) : ClientScale(usable.h);
+  scale_ = choice.scale > 0 ? std::min(choice.scale, FittingScale(usable)) : ClientScale(usable.w, usable.h);
   fullscreen_ = choice.fullscreen;
   const Uint32 flags = SDL_WINDOW_HIDDEN | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(kMessageTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

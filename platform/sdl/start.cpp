@@ -1,6 +1,7 @@
 #include "platform/sdl/start.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <langinfo.h>
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,12 +67,11 @@ void PrintState(const std::string& when, const TForm1& form) {
 
 // The recording to watch, read and checked whole before a window opens.
 bool ReadRecording(const std::string& path, replay::Script& script) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "%s: cannot read %s\n", kAppName, path.c_str());
+  std::string text, why;
+  if (!replay::ReadScriptFile(path, text, why)) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", kAppName, path.c_str(), why.c_str());
     return false;
   }
-  const std::string text{std::istreambuf_iterator<char>(file), {}};
   script = replay::ParseScript(text);
   for (const replay::ParseError& e : script.errors) {
     std::fprintf(stderr, "%s: %s: line %d: %s\n", kAppName, path.c_str(), e.line, e.reason.c_str());
@@ -129,6 +127,45 @@ void PreferRealDisplays() {
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
 }
+
+// A hang-up (the terminal that started the game closed, the session ends)
+// closes the window as Ctrl+C and a termination request do, so that the
+// settings and the table are saved and the sound file goes. SDL makes its
+// quit event of SIGINT and SIGTERM only, and wakes its event wait for
+// them; a hang-up is handed on to it as SIGTERM.
+//
+// SIGQUIT keeps its meaning: stop at once and leave a core dump. It is
+// what one sends a game that hangs, to see where it was; a clean close
+// would run the very code that may be stuck, and no desktop ends a
+// program with it.
+void HangUpAsTermination(int) { raise(SIGTERM); }
+
+class HangUpCloses {
+ public:
+  HangUpCloses() {
+    struct sigaction term {};
+    if (sigaction(SIGTERM, nullptr, &term) != 0 || sigaction(SIGHUP, nullptr, &old_) != 0) return;
+    // A hang-up ignored from the start (nohup) stays ignored, and one that
+    // SDL would not turn into a quit is left as it is.
+    if (old_.sa_handler != SIG_DFL || term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN) return;
+    struct sigaction hup {};
+    hup.sa_handler = HangUpAsTermination;
+    sigemptyset(&hup.sa_mask);
+    hup.sa_flags = SA_RESTART;
+    installed_ = sigaction(SIGHUP, &hup, nullptr) == 0;
+  }
+  // Before SDL gives SIGTERM back its default, which would then end the
+  // program on a hang-up without a close.
+  ~HangUpCloses() {
+    if (installed_) sigaction(SIGHUP, &old_, nullptr);
+  }
+  HangUpCloses(const HangUpCloses&) = delete;
+  HangUpCloses& operator=(const HangUpCloses&) = delete;
+
+ private:
+  struct sigaction old_ {};
+  bool installed_ = false;
+};
 
 // Window titles are UTF-8 (" — paused"), and X11 passes a title on to the
 // window manager only when the program's character type is UTF-8: the
@@ -196,8 +233,8 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
 
 }  // namespace
 
-int ClientScale(int usable_height) {
-  return std::max(1, usable_height * 4 / 5 / kClientHeight);
+int ClientScale(int usable_width, int usable_height) {
+  return std::max(1, std::min(usable_width * 4 / 5 / kClientWidth, usable_height * 4 / 5 / kClientHeight));
 }
 
 int RunSdlShell(int argc, char** argv) {
@@ -253,6 +290,7 @@ int RunSdlShell(int argc, char** argv) {
   g_start.video = LoopClock::now();
   int status = 0;
   {
+    HangUpCloses hang_up;
     // The letters are unpacked here rather than inside the first drawing,
     // so that the statistics show what they cost.
     GameGlyphs();

@@ -7,7 +7,8 @@ namespace qeb {
 int RunSdlShell(int argc, char** argv);
 
 // The whole-number factor the client area is drawn at: the largest that
-// keeps it within 80% of the display's usable height, at least 1.
-int ClientScale(int usable_height);
+// keeps it within 80% of both the display's usable width and height (a
+// portrait screen is narrower than it is tall), at least 1.
+int ClientScale(int usable_width, int usable_height);
 
 }  // namespace qeb

@@ -12,9 +12,8 @@ mergeInto(LibraryManager.library, {
   qeb_js_shows: function (titlePage, nameEntry) { Module['qebPage'].shows(!!titlePage, !!nameEntry); },
   qeb_js_message: function (text) { Module['qebPage'].message(UTF8ToString(text)); },
   qeb_js_open: function (target) {
+    // A URL already: the platform gave the web address its scheme.
     var address = UTF8ToString(target);
-    // The game names its web address without a scheme.
-    if (!/^[a-z][a-z0-9+.-]*:/i.test(address)) address = 'https://' + address;
     Module['qebPage'].opened.push(address);
     window.open(address, '_blank', 'noopener');
   },

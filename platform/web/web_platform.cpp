@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/shell_url.h"
+
 extern "C" {
 // platform/web/library.js
 void qeb_js_message(const char* text);
@@ -30,7 +32,7 @@ class WebAudioOut : public AudioOut {
 
 void WebPlatform::ShowMessage(const std::string& text) { qeb_js_message(text.c_str()); }
 
-void WebPlatform::ShellOpen(const std::string& target) { qeb_js_open(target.c_str()); }
+void WebPlatform::ShellOpen(const std::string& target) { qeb_js_open(ShellUrl(target).c_str()); }
 
 std::string WebPlatform::WindowsDirectory() {
   const std::string dir = kWebWindowsDirectory;

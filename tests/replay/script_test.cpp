@@ -1,7 +1,9 @@
 // The replay driver's script parser and its state line.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <streambuf>
 #include <regex>
 #include <sstream>
 
@@ -46,6 +48,14 @@ TEST(ReplayScript, RefusesMalformedLinesWithTheirReason) {
       {"type \xC5\x81", "type: character U+0141 is not in code page 1252"},
       {"type ab\xFF", "type: the text is not valid UTF-8"},
       {"type \xC3", "type: the text is not valid UTF-8"},
+      {"type \x80", "type: the text is not valid UTF-8"},
+      // Overlong forms of 'A', '/' and the euro sign, which a lax decoder
+      // would type as those characters; a surrogate; beyond U+10FFFF.
+      {"type \xC1\x81", "type: the text is not valid UTF-8"},
+      {"type \xE0\x80\xAF", "type: the text is not valid UTF-8"},
+      {"type \xF0\x82\x82\xAC", "type: the text is not valid UTF-8"},
+      {"type \xED\xA0\x80", "type: the text is not valid UTF-8"},
+      {"type \xF4\x90\x80\x80", "type: the text is not valid UTF-8"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.line);
@@ -54,6 +64,40 @@ TEST(ReplayScript, RefusesMalformedLinesWithTheirReason) {
     EXPECT_TRUE(ParseLine(c.line, 7, cmd, error));
     EXPECT_EQ(error, c.reason);
   }
+}
+
+TEST(ReplayScript, ALineIsAtMost4096BytesAndErrorsQuoteAtMost80Characters) {
+  const std::string ticks = "tick " + std::string(4091, '1');  // 4096 bytes, a number out of range
+  const std::string comment = "#" + std::string(4096, 'x');    // 4097 bytes
+  // 79 characters of two bytes, then the one that makes 80, then more.
+  std::string accented;
+  for (int i = 0; i < 79; ++i) accented += "\xC3\xA9";
+  const Script s = ParseScript(ticks + "\n" + comment + "\r\nkey 13\n" + ticks + "1\n" + "jump" + accented + "xyz\n");
+  ASSERT_EQ(s.errors.size(), 4u);
+  EXPECT_EQ(s.errors[0].line, 1);
+  EXPECT_EQ(s.errors[0].reason, "number " + std::string(80, '1') + "... out of range 0 to 1000000000");
+  EXPECT_EQ(s.errors[1].line, 2);
+  EXPECT_EQ(s.errors[1].reason, "longer than 4096 bytes: '#" + std::string(79, 'x') + "...'");
+  EXPECT_EQ(s.errors[2].line, 4);
+  EXPECT_EQ(s.errors[2].reason, "longer than 4096 bytes: 'tick " + std::string(75, '1') + "...'");
+  EXPECT_EQ(s.errors[3].reason, "unknown command 'jump" + accented.substr(0, 76 * 2) + "...'");
+  ASSERT_EQ(s.commands.size(), 1u);
+  EXPECT_EQ(s.commands[0].line, 3);
+
+  Command cmd;
+  std::string error;
+  EXPECT_TRUE(ParseLine("type " + std::string(4091, 'a'), 1, cmd, error));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(cmd.text.size(), 4091u);
+
+  // A scorefile line holds as large a score file as the game reads, and
+  // no larger.
+  const std::string largest = "scorefile " + std::string(2 * kScoreFileReadLimit, 'a');
+  EXPECT_TRUE(ParseLine(largest, 1, cmd, error));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(cmd.text.size(), kScoreFileReadLimit);
+  EXPECT_TRUE(ParseLine(largest + "aa", 1, cmd, error));
+  EXPECT_EQ(error, "longer than " + std::to_string(largest.size()) + " bytes: 'scorefile " + std::string(70, 'a') + "...'");
 }
 
 TEST(ReplayScript, ReadsEachCommand) {
@@ -212,6 +256,38 @@ TEST(ReplayDriver, RefusesBadArguments) {
     EXPECT_EQ(ReplayMain(args, in, out, err), 2) << args[0];
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str(), "");
+  }
+}
+
+// A stream whose reading fails the way a file stream's does.
+class FailingBuffer : public std::streambuf {
+ protected:
+  int_type underflow() override {
+    throw std::ios_base::failure("underflow", std::error_code(EIO, std::generic_category()));
+  }
+};
+
+TEST(ReplayDriver, AScriptThatCannotBeReadIsOneLineAndStatus2) {
+  qeb::test::TempDir dir;
+  FailingBuffer failing;
+  std::istream broken(&failing);
+  std::istringstream unused("state\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::istream& in;
+    std::string line;
+  } cases[] = {
+      {{dir.path()}, unused, "qeb-tolvan-replay: cannot read " + dir.path() + ": Is a directory\n"},
+      {{dir.path() + "/none"}, unused, "qeb-tolvan-replay: cannot read " + dir.path() + "/none: No such file or directory\n"},
+      {{}, broken, "qeb-tolvan-replay: cannot read the script from standard input: Input/output error\n"},
+      {{"-"}, broken, "qeb-tolvan-replay: cannot read the script from standard input: Input/output error\n"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::ostringstream out, err;
+    EXPECT_EQ(ReplayMain(c.args, c.in, out, err), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), c.line);
   }
 }
 

@@ -121,6 +121,7 @@ TEST_F(ShellEvents, ANameIsTypedCorrectedAndAcceptedWithEnter) {
   Text("\xC3\xA9");    // e acute
   Text("\xCE\xA9");    // Greek Omega
   Text("\xE2\x82\xAC");  // the euro sign, 0x80 in code page 1252
+  Text("\xC1\xA9");    // not UTF-8: an overlong form of 'i'
   EXPECT_EQ(f().TypedName, "Jo\xE9\x80");
   // The keypad's Enter accepts the name as the main one does.
   Press(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER);

@@ -125,12 +125,23 @@ TEST(ShellLoopTimers, IdleDeadlinesAreCountedHoweverTheLoopLooks) {
   EXPECT_EQ(t.TakeIdleTicks(), 2u) << "the deadlines of 120 and 150 ms";
 }
 
-TEST(ShellScale, LargestWholeFactorWithinFourFifthsOfTheHeight) {
+TEST(ShellScale, LargestWholeFactorWithinFourFifthsOfWidthAndHeight) {
+  // 80% of the usable area must hold 224 x scale by 259 x scale.
   const struct {
-    int usable_height, scale;
-  } cases[] = {{0, 1}, {200, 1}, {647, 1}, {648, 2}, {768, 2}, {971, 2}, {972, 3}, {1024, 3}, {1080, 3},
-               {1295, 4}, {1440, 4}, {2160, 6}};
-  for (const auto& c : cases) EXPECT_EQ(ClientScale(c.usable_height), c.scale) << c.usable_height;
+    int usable_width, usable_height, scale;
+  } cases[] = {
+      // Landscape screens: the height decides.
+      {0, 0, 1}, {320, 200, 1}, {1280, 647, 1}, {1280, 648, 2}, {1366, 768, 2}, {1280, 971, 2},
+      {1280, 972, 3}, {1280, 1024, 3}, {1920, 1080, 3}, {2560, 1295, 4}, {2560, 1440, 4}, {3840, 2160, 6},
+      // Portrait and narrow ones: the width decides.
+      {1080, 1920, 3}, {839, 1920, 2}, {840, 1920, 3}, {1119, 1920, 3}, {1120, 1920, 4}, {1440, 2560, 5},
+      {560, 1024, 2}, {559, 1024, 1},
+      // A failed query, or a display smaller than the client area.
+      {0, 1080, 1}, {1920, 0, 1}, {200, 100, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClientScale(c.usable_width, c.usable_height), c.scale) << c.usable_width << " x " << c.usable_height;
+  }
 }
 
 }  // namespace

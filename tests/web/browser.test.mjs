@@ -42,6 +42,20 @@ test('a game in the browser, from the title page to a stored best player', { tim
     assert.ok((await canvasRgb(page)).equals(before));
   });
 
+  await t.test('the address labels open URLs: the web address over https, the mail query encoded', async () => {
+    // What the page hands the browser is looked at; no window is opened.
+    await page.evaluate(() => { window.open = () => null; });
+    const box = await (await page.$('#screen')).boundingBox();
+    const at = (x, y) => [box.x + (x + 0.5) * box.width / 224, box.y + (y + 0.5) * box.height / 259];
+    await page.mouse.click(...at(20, 181));
+    await page.mouse.click(...at(125, 181));
+    await page.mouse.move(...at(5, 5));
+    const [web, mail, ...more] = await page.evaluate(() => Module.qebPage.opened);
+    assert.match(web, /^https:\/\/\S+$/);
+    assert.match(mail, /^mailto:[^ ]+\?subj=QEB-Tolvan%201\.41$/);
+    assert.deepEqual(more, []);
+  });
+
   await t.test('Enter starts a game, Space releases the ball and it moves', async () => {
     await page.keyboard.press('Enter');
     await waitProbe(page, Probe.Page, 0, 5000);

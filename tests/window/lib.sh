@@ -79,9 +79,9 @@ start_game() {  # start_game AUDIOFILE [OPTION...]
   export SDL_DISKAUDIOFILE=$1
   shift
   # A script's background job starts with SIGINT ignored, and the game
-  # rightly leaves an ignored SIGINT alone; as started from a terminal,
-  # it has its default.
-  env --default-signal=INT "$game" "$@" 2>"$work/game.err" &
+  # rightly leaves an ignored SIGINT (or SIGHUP, under nohup) alone; as
+  # started from a terminal, it has their defaults.
+  env --default-signal=INT,HUP "$game" "$@" 2>"$work/game.err" &
   game_pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --classname qeb-tolvan 2>/dev/null | head -1)
   [ -n "$wid" ] || die "no window of class qeb-tolvan within 10 s"

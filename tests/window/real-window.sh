@@ -170,6 +170,36 @@ check "SIGINT ends the game with status 0 too (was $stop_status)" [ "$stop_statu
 # The setting came back as off, so S turned it on again.
 check "sound setting came back and S switched it on" [ "$(sound_byte)" = 1 ]
 
+# ------------------- third start: the addresses opened, the terminal hangs up
+# The desktop's opener is one that writes down what it was handed.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH=$work/bin:$PATH
+start_game "$work/audio3.raw"
+settle title3 5 title_drawn title3
+# The title page's two addresses reach it as URLs: the web address with a
+# scheme (a bare host name would be taken for a file), the mail address
+# with the blank of its query encoded.
+xdotool mousemove "$((win_x + 20 * scale))" "$((win_y + 181 * scale))" click 1
+xdotool mousemove "$((win_x + 125 * scale))" "$((win_y + 181 * scale))" click 1
+xdotool mousemove 5 5
+for _ in $(seq 50); do [ "$(wc -l <"$work/opened" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
+# The two openers run apart, in either order.
+check "the web label opens an https:// URL" grep -q '^https://[^ ]*$' "$work/opened"
+check "the mail label opens mailto: with its subject encoded" \
+  grep -q '^mailto:[^ ]*?subj=QEB-Tolvan%201\.41$' "$work/opened"
+xdotool key Return
+settle game3 5 row6_white game3
+check "third game on board 1" row6_white game3
+press_s game3
+# A closed terminal, or the session ending, closes the game the same way:
+# what the player changed is kept and the sound file goes.
+stop_game HUP
+check "SIGHUP ends the game with status 0 too (was $stop_status)" [ "$stop_status" -eq 0 ]
+check "score file saved on SIGHUP, with the sound S switched off" [ "$(sound_byte)" = 0 ]
+check "temporary sound file removed after SIGHUP" test ! -e "$data/Temp/z\$snd_tmp.wav"
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed; the game said:"
   sed 's/^/  game: /' "$work/game.err"

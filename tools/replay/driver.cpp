@@ -1,10 +1,13 @@
 #include "tools/replay/driver.h"
 
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -44,6 +47,25 @@ class PrivateDir {
   std::string path_;
 };
 
+// All of a stream; false with the reason when reading it fails (a file
+// stream throws, with the system's error).
+bool ReadStream(std::istream& in, std::string& text, std::string& reason) {
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::ios_base::failure& e) {
+    reason = e.code() == std::io_errc::stream ? e.what() : e.code().message();
+    return false;
+  } catch (const std::exception& e) {
+    reason = e.what();
+    return false;
+  }
+  if (in.bad()) {
+    reason = "read error";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -73,16 +95,17 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     return 2;
   }
 
-  std::string text;
-  if (scriptPath && *scriptPath != "-") {
-    std::ifstream file(*scriptPath, std::ios::binary);
-    if (!file) {
-      err << "qeb-tolvan-replay: cannot read " << *scriptPath << '\n';
-      return 2;
-    }
-    text.assign(std::istreambuf_iterator<char>(file), {});
-  } else {
-    text.assign(std::istreambuf_iterator<char>(in), {});
+  std::string text, reason;
+  const bool fromFile = scriptPath && *scriptPath != "-";
+  // The program's own standard input is read through its descriptor, so
+  // that what the system says of it (closed, a folder) is heard.
+  const bool ok = fromFile         ? ReadScriptFile(*scriptPath, text, reason)
+                  : &in == &std::cin ? ReadScriptDescriptor(STDIN_FILENO, text, reason)
+                                     : ReadStream(in, text, reason);
+  if (!ok) {
+    err << "qeb-tolvan-replay: cannot read " << (fromFile ? *scriptPath : "the script from standard input") << ": "
+        << reason << '\n';
+    return 2;
   }
 
   const Script script = ParseScript(text);

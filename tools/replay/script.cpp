@@ -1,6 +1,12 @@
 #include "tools/replay/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "render/cp1252.h"
 
@@ -29,6 +35,21 @@ std::string_view NextWord(std::string_view& s) {
   return word;
 }
 
+// Words of a line in an error message: at most kMaxQuoted characters of
+// them, and "..." where they were cut, so that a line of kilobytes does not
+// flood the terminal.
+std::string Excerpt(std::string_view s) {
+  std::size_t end = 0, chars = 0;
+  while (end < s.size()) {
+    // A character starts at every byte that is not a UTF-8 continuation.
+    if ((static_cast<unsigned char>(s[end]) & 0xC0) != 0x80 && chars++ == kMaxQuoted) break;
+    ++end;
+  }
+  return std::string(s.substr(0, end)) + (end < s.size() ? "..." : "");
+}
+
+std::string Quote(std::string_view s) { return "'" + Excerpt(s) + "'"; }
+
 // Decimal digits only: no sign, no blanks, no hex.
 bool ParseNumber(std::string_view word, std::uint32_t max, std::uint32_t& out, std::string& error) {
   if (word.empty()) {
@@ -38,14 +59,14 @@ bool ParseNumber(std::string_view word, std::uint32_t max, std::uint32_t& out, s
   std::uint64_t v = 0;
   for (char c : word) {
     if (c < '0' || c > '9') {
-      error = "bad number '" + std::string(word) + "'";
+      error = "bad number " + Quote(word);
       return false;
     }
     v = v * 10 + static_cast<std::uint64_t>(c - '0');
     if (v > max) break;
   }
   if (v > max) {
-    error = "number " + std::string(word) + " out of range 0 to " + std::to_string(max);
+    error = "number " + Excerpt(word) + " out of range 0 to " + std::to_string(max);
     return false;
   }
   out = static_cast<std::uint32_t>(v);
@@ -80,43 +101,30 @@ bool ParseHexBytes(std::string_view word, std::string& out, std::string& error) 
 
 bool NoMore(std::string_view rest, std::string& error) {
   if (rest.empty()) return true;
-  error = "unexpected '" + std::string(rest) + "' after the command";
+  error = "unexpected " + Quote(rest) + " after the command";
   return false;
 }
 
-// The first code point of text that code page 1252 cannot hold, for the
-// error message; text is known to be refused by Utf8ToCp1252.
-std::string DescribeRefusedText(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t len = 1;
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    if (b >= 0xF0) len = 4;
-    else if (b >= 0xE0) len = 3;
-    else if (b >= 0xC0) len = 2;
-    std::string one(text.substr(i, len)), converted;
-    if (!Utf8ToCp1252(one, converted)) {
-      // A well-formed character that has no code page 1252 byte, or bytes
-      // that are not UTF-8 at all.
-      char32_t cp = 0;
-      bool wellFormed = len > 1 && b < 0xF8 && i + len <= text.size();
-      if (wellFormed) {
-        cp = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-        for (std::size_t k = 1; k < len; ++k) {
-          const unsigned char c = static_cast<unsigned char>(text[i + k]);
-          if ((c & 0xC0) != 0x80) wellFormed = false;
-          cp = (cp << 6) | (c & 0x3F);
-        }
-      }
-      if (!wellFormed) return "type: the text is not valid UTF-8";
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "type: character U+%04X is not in code page 1252",
-                    static_cast<unsigned>(cp));
-      return buf;
+// The text of a type line as code page 1252 bytes, or the reason it cannot
+// be typed.
+bool TypedText(std::string_view text, std::string& out, std::string& error) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp;
+    char ch;
+    if (!NextUtf8(text, i, cp)) {
+      error = "type: the text is not valid UTF-8";
+      return false;
     }
-    i += len;
+    if (!CodePointToCp1252(cp, ch)) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "type: character U+%04X is not in code page 1252", static_cast<unsigned>(cp));
+      error = buf;
+      return false;
+    }
+    out += ch;
   }
-  return "type: the text is not valid UTF-8";
+  return true;
 }
 
 }  // namespace
@@ -124,6 +132,13 @@ std::string DescribeRefusedText(std::string_view text) {
 bool ParseLine(std::string_view line, int number, Command& out, std::string& error) {
   error.clear();
   std::string_view rest = SkipBlanks(line);
+  const std::size_t limit = rest.substr(0, 10) == "scorefile " ? kMaxScoreFileLineBytes : kMaxLineBytes;
+  if (line.size() > limit) {
+    out = Command{};
+    out.line = number;
+    error = "longer than " + std::to_string(limit) + " bytes: " + Quote(line);
+    return true;
+  }
   if (rest.empty() || rest.front() == '#') return false;
 
   out = Command{};
@@ -136,10 +151,7 @@ bool ParseLine(std::string_view line, int number, Command& out, std::string& err
     std::string_view after = SkipBlanks(line).substr(4);
     if (!after.empty()) after.remove_prefix(1);
     out.kind = CommandKind::Type;
-    if (!Utf8ToCp1252(std::string(after), out.text)) {
-      error = DescribeRefusedText(after);
-      return true;
-    }
+    TypedText(after, out.text, error);
     return true;
   }
 
@@ -169,7 +181,7 @@ bool ParseLine(std::string_view line, int number, Command& out, std::string& err
     else if (arg == "WEB") out.label = LabelName::Web;
     else if (arg == "MAIL") out.label = LabelName::Mail;
     else if (arg.empty()) error = "missing label (START, SCORES, WEB or MAIL)";
-    else error = "unknown label '" + std::string(arg) + "' (START, SCORES, WEB or MAIL)";
+    else error = "unknown label " + Quote(arg) + " (START, SCORES, WEB or MAIL)";
     if (error.empty()) NoMore(rest, error);
     return true;
   }
@@ -181,7 +193,7 @@ bool ParseLine(std::string_view line, int number, Command& out, std::string& err
     else if (arg == "Zzas") out.image = ImageName::Zzas;
     else if (arg == "Window") out.image = ImageName::Window;
     else if (arg.empty()) error = "missing image (Pad, Ind, Zzas or Window)";
-    else error = "unknown image '" + std::string(arg) + "' (Pad, Ind, Zzas or Window)";
+    else error = "unknown image " + Quote(arg) + " (Pad, Ind, Zzas or Window)";
     // The file is the rest of the line, so a path may hold blanks.
     if (error.empty() && rest.empty()) error = "missing file name";
     out.text = std::string(rest);
@@ -213,8 +225,41 @@ bool ParseLine(std::string_view line, int number, Command& out, std::string& err
     if (error.empty()) NoMore(rest, error);
     return true;
   }
-  error = "unknown command '" + std::string(word) + "'";
+  error = "unknown command " + Quote(word);
   return true;
+}
+
+// A folder is refused before the read: some systems read one as empty.
+// (Where the descriptor cannot be looked at, the read says what is wrong
+// with it.)
+bool ReadScriptDescriptor(int fd, std::string& text, std::string& reason) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    reason = std::strerror(EISDIR);
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = std::strerror(errno);
+      return false;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  const bool ok = ReadScriptDescriptor(fd, text, reason);
+  ::close(fd);
+  return ok;
 }
 
 Script ParseScript(std::string_view text) {

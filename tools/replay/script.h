@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scores/score_file.h"
+
 namespace qeb::replay {
 
 enum class CommandKind {
@@ -58,11 +60,24 @@ struct Script {
 
 // The largest count that tick and second take in one line.
 constexpr std::uint32_t kMaxRepeat = 1'000'000'000;
+// The longest line, without its line end; a longer one is malformed.
+constexpr std::size_t kMaxLineBytes = 4096;
+// But for a scorefile line, which carries a whole score file in hex, as
+// long as any the game reads (a recording keeps the file it started from).
+constexpr std::size_t kMaxScoreFileLineBytes = 10 + 2 * kScoreFileReadLimit;
+// The most characters of a line an error message quotes.
+constexpr std::size_t kMaxQuoted = 80;
 
 // One line without its line end. Returns false for a line that holds no
 // command (blank or a comment); sets error to a non-empty reason for a
-// malformed one.
+// malformed one (a line too long is malformed even where it would be a
+// comment).
 bool ParseLine(std::string_view line, int number, Command& out, std::string& error);
+// All of a script from a file or a descriptor; false with the system's
+// reason (a folder, a closed descriptor, a failed read) when it cannot be
+// read.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& reason);
+bool ReadScriptDescriptor(int fd, std::string& text, std::string& reason);
 // A whole script; lines end in LF, optionally preceded by CR.
 Script ParseScript(std::string_view text);
 

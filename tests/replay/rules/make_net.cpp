@@ -4,7 +4,6 @@
 // comments and checks after the catch are written by hand.
 //
 // Not part of the build; compile it like tests/replay/golden/make_whole_game.cpp.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "app/form.h"
 #include "platform/headless/headless.h"
+#include "tests/replay/recorder.h"
 
 using namespace qeb;
 
@@ -20,55 +20,18 @@ int main() {
   if (!::mkdtemp(dir.data())) return 1;
   HeadlessPlatform platform{dir};
   TForm1 f{platform};
-  int pending = 0;
-  auto flush = [&] {
-    if (pending == 1) std::printf("tick\n");
-    if (pending > 1) std::printf("tick %d\n", pending);
-    pending = 0;
-  };
-  auto key = [&](int code) {
-    flush();
-    std::printf("key %d\n", code);
-    f.FormKeyDown(static_cast<std::uint16_t>(code));
-    f.FormKeyUp(static_cast<std::uint16_t>(code));
-  };
-  auto down = [&](int code) {
-    flush();
-    std::printf("down %d\n", code);
-    f.FormKeyDown(static_cast<std::uint16_t>(code));
-  };
-  auto up = [&](int code) {
-    flush();
-    std::printf("up %d\n", code);
-    f.FormKeyUp(static_cast<std::uint16_t>(code));
-  };
-
-  key(13);
-  key(81);
-  key(84);
-  key(50);  // board 2
-  key(32);
-  key(81);
-  key(84);
-  key(76);  // 11 lives; stays armed
-  for (long t = 0; t < 20000 && f.NetSeconds == 0; ++t) {
-    if (f.Board.Lives < 5) key(76);
-    int target = f.BallX + 4 - f.Paddle.Width / 2;
-    for (int i = 1; i <= kCapsuleSlots; ++i)
-      if (f.Capsules[i].Active && f.Capsules[i].Kind == 5) target = 20 * f.Capsules[i].Column - 8 - f.Paddle.Width / 2;
-    target = std::clamp(target, 0, 222 - f.Paddle.Width);
-    std::uint8_t want = moveStill;
-    if (target > f.PaddleX + f.PaddleStep / 2) want = moveRight;
-    if (target < f.PaddleX - f.PaddleStep / 2) want = moveLeft;
-    if (want != f.PaddleMove) {
-      if (want == moveStill) up(f.PaddleMove == moveRight ? 39 : 37);
-      if (want == moveRight) down(39);
-      if (want == moveLeft) down(37);
+  {
+    replay::Recorder r{f};
+    r.StartOnBoard('2');
+    for (long t = 0; t < 20000 && f.NetSeconds == 0; ++t) {
+      r.KeepLives();
+      int target = f.BallX + 4 - f.Paddle.Width / 2;
+      for (int i = 1; i <= kCapsuleSlots; ++i)
+        if (f.Capsules[i].Active && f.Capsules[i].Kind == kCapsuleNet) target = 20 * f.Capsules[i].Column - 8 - f.Paddle.Width / 2;
+      r.SteerTo(target);
+      r.Tick();
     }
-    ++pending;
-    f.Timer1Timer();
   }
-  flush();
   std::fprintf(stderr, "net %d, board %d, lives %d\n", f.NetSeconds, f.Board.Level, f.Board.Lives);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
