@@ -60,18 +60,29 @@
     context: null,
     source: null,
     plays: 0,
-    open: function () { return !!(window.AudioContext || window.webkitAudioContext); },
+    // The buffer of each stretch played, made once: the game over's is four
+    // seconds of samples to convert, in the tick that also plays the life
+    // lost. A device opened anew may hold other samples at the same place.
+    buffers: new Map(),
+    open: function () {
+      audio.buffers.clear();
+      return !!(window.AudioContext || window.webkitAudioContext);
+    },
     unlock: function () {
       if (!audio.context) audio.context = new (window.AudioContext || window.webkitAudioContext)();
       if (audio.context.state === 'suspended') audio.context.resume();
     },
-    play: function (samples, rate) {
+    play: function (stretch, samples, rate) {
       if (!audio.context) audio.unlock();
       var ctx = audio.context;
       audio.stop();
-      var buffer = ctx.createBuffer(1, samples.length, rate);
-      var data = buffer.getChannelData(0);
-      for (var i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
+      var buffer = audio.buffers.get(stretch);
+      if (!buffer) {
+        buffer = ctx.createBuffer(1, samples.length, rate);
+        var data = buffer.getChannelData(0);
+        for (var i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
+        audio.buffers.set(stretch, buffer);
+      }
       var source = ctx.createBufferSource();
       source.buffer = buffer;
       source.connect(ctx.destination);
