@@ -8,11 +8,19 @@
 #include <iterator>
 #include <mutex>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace qeb {
 namespace {
 
 std::atomic<std::int64_t> g_last_start_latency_ns{-1};
+
+class SdlAudioOut;
+// The game's thread only: how many SdlSoundHandlers live, and the voices
+// whose plays wait for the outermost to end.
+int g_handler_depth = 0;
+std::vector<SdlAudioOut*> g_waiting;
 std::atomic<int> g_buffer_samples{0};
 
 // Drivers whose device thread is SDL's own loop, which calls back for every
@@ -45,6 +53,7 @@ bool CallbackMaySleep(const char* driver) {
 class SdlAudioOut : public AudioOut {
  public:
   ~SdlAudioOut() override {
+    std::erase(g_waiting, this);
     if (device_ != 0) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -79,6 +88,52 @@ class SdlAudioOut : public AudioOut {
 
   bool Play(const std::int16_t* samples, std::size_t count, int rate) override {
     if (rate != kRate || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING) return false;
+    Ask({samples, count});
+    return true;
+  }
+
+  void Stop() override { Ask({nullptr, 0}); }
+
+  // The last play or stop asked for in the handler: the one that counts,
+  // since each cuts off whatever the one before it started.
+  void HandOver() {
+    if (!waiting_) return;
+    const Request r = *waiting_;
+    waiting_.reset();
+    Do(r);
+  }
+
+ private:
+  static constexpr int kRate = 22050;
+  static constexpr std::size_t kFade = kSdlFadeSamples;
+  // Silence after a sound before the callback sleeps: about 90 ms, so the
+  // device has played out everything queued before it runs dry.
+  static constexpr int kSilentBuffersBeforeSleep = 8;
+
+  // A play, or a stop when samples is null.
+  struct Request {
+    const std::int16_t* samples;
+    std::size_t count;
+  };
+
+  void Ask(Request r) {
+    if (g_handler_depth == 0) {
+      Do(r);
+      return;
+    }
+    if (!waiting_) g_waiting.push_back(this);
+    waiting_ = r;
+  }
+
+  void Do(Request r) {
+    if (r.samples) {
+      StartPlay(r.samples, r.count);
+    } else {
+      StopNow();
+    }
+  }
+
+  void StartPlay(const std::int16_t* samples, std::size_t count) {
     g_last_start_latency_ns.store(-1);
     const Uint64 now = SDL_GetPerformanceCounter();
     {
@@ -92,21 +147,13 @@ class SdlAudioOut : public AudioOut {
       requested_at_ = now;
     }
     wake_.notify_one();
-    return true;
   }
 
-  void Stop() override {
+  void StopNow() {
     std::lock_guard<std::mutex> lock(mutex_);
     next_ = nullptr;
     if (!Cut()) samples_ = nullptr;
   }
-
- private:
-  static constexpr int kRate = 22050;
-  static constexpr std::size_t kFade = kSdlFadeSamples;
-  // Silence after a sound before the callback sleeps: about 90 ms, so the
-  // device has played out everything queued before it runs dry.
-  static constexpr int kSilentBuffersBeforeSleep = 8;
 
   static void SDLCALL Callback(void* self, Uint8* stream, int len) {
     static_cast<SdlAudioOut*>(self)->Fill(reinterpret_cast<std::int16_t*>(stream),
@@ -188,6 +235,8 @@ class SdlAudioOut : public AudioOut {
   const std::int16_t* next_ = nullptr;
   std::size_t next_count_ = 0;
   Uint64 requested_at_ = 0;
+  // Game thread only: what this handler asked for last, not handed over yet.
+  std::optional<Request> waiting_;
 };
 
 }  // namespace
@@ -201,6 +250,18 @@ std::unique_ptr<AudioOut> MakeSdlAudioOut(std::string& error) {
   auto out = std::make_unique<SdlAudioOut>();
   if (!out->Open(error)) return nullptr;
   return out;
+}
+
+SdlSoundHandler::SdlSoundHandler() { ++g_handler_depth; }
+
+SdlSoundHandler::~SdlSoundHandler() {
+  if (--g_handler_depth == 0) HandOverNow();
+}
+
+void SdlSoundHandler::HandOverNow() {
+  const std::vector<SdlAudioOut*> waiting = std::move(g_waiting);
+  g_waiting.clear();
+  for (SdlAudioOut* out : waiting) out->HandOver();
 }
 
 std::int64_t SdlAudioLastStartLatencyNs() { return g_last_start_latency_ns.load(); }

@@ -20,6 +20,22 @@ constexpr int kSdlFadeSamples = 44;
 // with the reason in error when there is none.
 std::unique_ptr<AudioOut> MakeSdlAudioOut(std::string& error);
 
+// One event handler of the game's thread, for the sound: while one of these
+// lives, the plays and stops of the SDL voices wait, and when the outermost
+// ends each voice is handed the last of them. The device thread may run at
+// any moment, so without this the game over played right after the life
+// lost, in the same handler, could let a buffer of the life lost out first.
+class SdlSoundHandler {
+ public:
+  SdlSoundHandler();
+  ~SdlSoundHandler();
+  SdlSoundHandler(const SdlSoundHandler&) = delete;
+  SdlSoundHandler& operator=(const SdlSoundHandler&) = delete;
+  // What waits goes to the devices now, before the handler stops for
+  // something (a message box) that the sound should not wait for.
+  static void HandOverNow();
+};
+
 }  // namespace qeb
 
 namespace qeb {

@@ -21,6 +21,8 @@ SdlPlatform::SdlPlatform(Screen& screen, const DataFolder* folder)
     : screen_(screen), folder_(folder), files_(folder ? folder->path() : std::string()) {}
 
 void SdlPlatform::ShowMessage(const std::string& text) {
+  // The box waits for the player; what the handler played so far does not.
+  SdlSoundHandler::HandOverNow();
   ShowDesktopMessage(screen_.shown() ? screen_.window() : nullptr, text);
 }
 

@@ -5,6 +5,7 @@
 #include "app/form.h"
 #include "platform/kept_games.h"
 #include "platform/recorder.h"
+#include "platform/sdl/audio.h"
 #include "platform/sdl/screen.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/window_title.h"
@@ -40,13 +41,20 @@ void Shell::Run() {
     auto now = LoopClock::now();
     if (timers_.Timer1(now, form_.Timer1WouldIdle())) {
       if (hooks_.recorder) hooks_.recorder->Ticks(1);
-      form_.Dispatch([this] { form_.Timer1Timer(); });
+      {
+        // What one handler plays reaches the device as one change.
+        SdlSoundHandler handler;
+        form_.Dispatch([this] { form_.Timer1Timer(); });
+      }
       AfterHandler();
     }
     RecordIdleTicks();
     if (!form_.Closed() && timers_.Timer2(now)) {
       if (hooks_.recorder) hooks_.recorder->Second();
-      form_.Dispatch([this] { form_.Timer2Timer(); });
+      {
+        SdlSoundHandler handler;
+        form_.Dispatch([this] { form_.Timer2Timer(); });
+      }
       AfterHandler();
       if (hooks_.every_second) hooks_.every_second();
       // Once a second the recording's file catches up, so a game that is
@@ -65,12 +73,19 @@ void Shell::Run() {
       // go by before the event may wake the game.
       if (idle) timers_.Timer1(LoopClock::now(), true);
       RecordIdleTicks();
-      router_.Handle(e);
+      Handle(e);
       // Take what else is waiting, but not so much that a flood of
       // events holds the timers back.
-      for (int n = 0; n < 64 && !form_.Closed() && SDL_PollEvent(&e); ++n) router_.Handle(e);
+      for (int n = 0; n < 64 && !form_.Closed() && SDL_PollEvent(&e); ++n) Handle(e);
     }
   }
+}
+
+// An event, with the handlers it runs (a key-down and its character, a
+// key-up and the held arrow's key-down) as one for the sound.
+void Shell::Handle(const SDL_Event& e) {
+  SdlSoundHandler handler;
+  router_.Handle(e);
 }
 
 // The ticks the loop did not call are written down as ticks all the same:

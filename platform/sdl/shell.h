@@ -43,6 +43,7 @@ class Shell {
   void AfterHandler();
   void Show(bool over_label);
   void Observe();
+  void Handle(const SDL_Event& e);
   void RecordIdleTicks();
 
   TForm1& form_;

@@ -19,7 +19,10 @@ mergeInto(LibraryManager.library, {
   },
   qeb_js_audio_open: function () { return Module['qebPage'].audio.open() ? 1 : 0; },
   qeb_js_audio_play: function (samples, count, rate) {
-    return Module['qebPage'].audio.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate) ? 1 : 0;
+    // The samples stay where they are while the device is open, so where
+    // they start and how many they are name the stretch.
+    return Module['qebPage'].audio.play(samples + ':' + count + ':' + rate,
+                                        HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate) ? 1 : 0;
   },
   qeb_js_audio_stop: function () { Module['qebPage'].audio.stop(); },
   qeb_js_closed: function () { Module['qebPage'].closed(); },

@@ -79,6 +79,7 @@ class Page {
       ++ticks_;
       tick_total_ms_ += ms;
       tick_worst_ms_ = std::max(tick_worst_ms_, ms);
+      if (tick_ms_.size() < kTicksKept) tick_ms_.push_back(ms);
     }
     if (!form_.Closed() && timers_.Timer2(LoopClock::now())) {
       form_.Dispatch([this] { form_.Timer2Timer(); });
@@ -207,10 +208,14 @@ class Page {
       case 1: return ticks_ ? tick_total_ms_ / static_cast<double>(ticks_) : 0;
       case 2: return tick_worst_ms_;
       case 3: return timers_.timer1_stats().MeanIntervalMs();
+      case 4: return Percentile(0.99);
       default: return 0;
     }
   }
-  void ResetTickStats() { ticks_ = 0, tick_total_ms_ = 0, tick_worst_ms_ = 0; }
+  void ResetTickStats() {
+    ticks_ = 0, tick_total_ms_ = 0, tick_worst_ms_ = 0;
+    tick_ms_.clear();
+  }
 
   // A few of the game's variables, for the browser tests and the figures.
   int Probe(int which) const {
@@ -238,6 +243,18 @@ class Page {
 
  private:
   static constexpr int kPrimaryButton = 1;  // as LabelPointer numbers them
+  // Ticks whose times are kept for the percentile: a board's worth and more.
+  static constexpr std::size_t kTicksKept = 20000;
+
+  // The time that this share of the kept ticks took at most. A tick the
+  // browser's thread lost the processor in shows in the worst, not here.
+  double Percentile(double share) const {
+    if (tick_ms_.empty()) return 0;
+    std::vector<double> sorted = tick_ms_;
+    const auto k = static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1));
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(k), sorted.end());
+    return sorted[k];
+  }
 
   // A key of the keyboard or of a gamepad, as the desktop's window takes
   // it. Any key-up stops the paddle; an arrow still held goes on at once
@@ -330,6 +347,7 @@ class Page {
   bool touch_on_labels_ = false;
   long ticks_ = 0;
   double tick_total_ms_ = 0, tick_worst_ms_ = 0;
+  std::vector<double> tick_ms_;
 };
 
 Page* g_page = nullptr;

@@ -56,35 +56,80 @@
   // ---- one voice of WebAudio ------------------------------------------------
   // Browsers start audio only after the player's first key or click, so the
   // context is made (or resumed) then.
+  //
+  // A voice never stops dead: a step from the middle of a wave to silence
+  // is a click. Its gain falls linearly to 0 over the last 2 ms of its
+  // stretch, and over 2 ms from the moment a new play or a stop cuts it
+  // off; the new play starts when that fade has ended. A voice that has
+  // not begun to sound yet is simply replaced.
+  var kFadeSeconds = 0.002;
   var audio = {
     context: null,
-    source: null,
+    voice: null,  // { source, gain, at: when it starts, end: when it is silent }
     plays: 0,
-    open: function () { return !!(window.AudioContext || window.webkitAudioContext); },
+    // The buffer of each stretch played, made once: the game over's is four
+    // seconds of samples to convert, in the tick that also plays the life
+    // lost. A device opened anew may hold other samples at the same place.
+    buffers: new Map(),
+    open: function () {
+      audio.buffers.clear();
+      return !!(window.AudioContext || window.webkitAudioContext);
+    },
     unlock: function () {
       if (!audio.context) audio.context = new (window.AudioContext || window.webkitAudioContext)();
       if (audio.context.state === 'suspended') audio.context.resume();
     },
-    play: function (samples, rate) {
+    play: function (stretch, samples, rate) {
       if (!audio.context) audio.unlock();
       var ctx = audio.context;
-      audio.stop();
-      var buffer = ctx.createBuffer(1, samples.length, rate);
-      var data = buffer.getChannelData(0);
-      for (var i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
+      var at = audio.cut();
+      var buffer = audio.buffers.get(stretch);
+      if (!buffer) {
+        buffer = ctx.createBuffer(1, samples.length, rate);
+        var data = buffer.getChannelData(0);
+        for (var i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
+        audio.buffers.set(stretch, buffer);
+      }
       var source = ctx.createBufferSource();
+      var gain = ctx.createGain();
       source.buffer = buffer;
-      source.connect(ctx.destination);
-      source.start();
-      audio.source = source;
+      source.connect(gain);
+      gain.connect(ctx.destination);
+      var end = at + buffer.duration;
+      gain.gain.setValueAtTime(1, Math.max(at, end - kFadeSeconds));
+      gain.gain.linearRampToValueAtTime(0, end);
+      source.onended = function () { gain.disconnect(); };
+      source.start(at);
+      audio.voice = { source: source, gain: gain, at: at, end: end };
       audio.plays++;
       return true;
     },
-    stop: function () {
-      if (!audio.source) return;
-      try { audio.source.stop(); } catch (e) { /* already ended */ }
-      audio.source.disconnect();
-      audio.source = null;
+    stop: function () { audio.cut(); },
+    // Cuts the voice off: it fades out from now, or goes at once if it has
+    // not begun. Returns when the voice is silent, where a new play begins.
+    cut: function () {
+      var voice = audio.voice;
+      audio.voice = null;
+      if (!audio.context) return 0;
+      var now = audio.context.currentTime;
+      if (!voice || now >= voice.end) return now;
+      if (now <= voice.at) {
+        voice.source.onended = null;
+        try { voice.source.stop(); } catch (e) { /* never started */ }
+        voice.gain.disconnect();
+        return voice.at;
+      }
+      var end = Math.min(voice.end, now + kFadeSeconds);
+      var param = voice.gain.gain;
+      if (param.cancelAndHoldAtTime) {
+        param.cancelAndHoldAtTime(now);
+      } else {
+        param.cancelScheduledValues(now);
+        param.setValueAtTime(param.value, now);
+      }
+      param.linearRampToValueAtTime(0, end);
+      voice.source.stop(end);
+      return end;
     },
   };
 

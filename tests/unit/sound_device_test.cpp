@@ -128,8 +128,14 @@ TEST_F(SoundDevice, ASecondPlayCutsTheFirstOffWithinTwoMilliseconds) {
 TEST_F(SoundDevice, GameOverRightAfterLifeLostLeavesOnlyTheGameOver) {
   player.Open();
   Wait(50);  // the device is already running when the life is lost
-  Play(kSoundLifeLost);
-  Play(kSoundGameOver);
+  {
+    // One tick of the game plays both, and the desktop runs each tick as
+    // one handler for the sound: the device, whenever it wakes, is handed
+    // only the game over.
+    SdlSoundHandler tick;
+    Play(kSoundLifeLost);
+    Play(kSoundGameOver);
+  }
   Wait(8242 - 3900 + 250);
   player.Close();
   const std::vector<std::int16_t> out = Output();

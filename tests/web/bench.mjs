@@ -43,8 +43,10 @@ try {
   const seconds = Number(process.env.QEB_WEB_BENCH_SECONDS || 15);
   await sleep(seconds * 1000);
   const stat = (i) => page.evaluate((w) => Module._qeb_web_tick_stat(w), i);
-  const [ticks, meanMs, worstMs, interval] = [await stat(0), await stat(1), await stat(2), await stat(3)];
-  console.log(`web_tick_ms: mean ${meanMs.toFixed(3)}, worst ${worstMs.toFixed(3)} over ${ticks} ticks of board ${await page.evaluate(() => Module._qeb_web_probe(8))} (target under 2)`);
+  const [ticks, meanMs, worstMs, interval, p99] = [await stat(0), await stat(1), await stat(2), await stat(3), await stat(4)];
+  // The browser's clock counts in steps of 0.1 ms. The worst is one tick:
+  // on a shared machine often one where the page's thread was put aside.
+  console.log(`web_tick_ms: mean ${meanMs.toFixed(3)}, 99th percentile ${p99.toFixed(3)}, worst ${worstMs.toFixed(3)} over ${ticks} ticks of board ${await page.evaluate(() => Module._qeb_web_probe(8))} (target under 2)`);
   console.log(`web_timer1_mean_interval_ms: ${interval.toFixed(2)}`);
 } finally {
   await chromium.close();

@@ -72,6 +72,60 @@ test('a game in the browser, from the title page to a stored best player', { tim
     assert.equal(await page.evaluate(() => Module.qebPage.audio.context.state), 'running');
   });
 
+  await t.test('a voice fades out over 2 ms where its stretch ends and where it is cut off', async () => {
+    // What the voice schedules is written down from here: every play's gain
+    // ramp and start, and the stop of a voice cut off, over a few more
+    // sounds of the game.
+    const plays = await page.evaluate(() => {
+      const log = (window.qebAudioLog = []);
+      const ramp = AudioParam.prototype.linearRampToValueAtTime;
+      AudioParam.prototype.linearRampToValueAtTime = function (value, time) {
+        log.push({ what: 'ramp', value, time });
+        return ramp.call(this, value, time);
+      };
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (when) {
+        log.push({ what: 'start', when, length: this.buffer.duration });
+        return start.call(this, when);
+      };
+      const stop = AudioScheduledSourceNode.prototype.stop;
+      AudioScheduledSourceNode.prototype.stop = function (when) {
+        log.push({ what: 'stop', when, now: this.context.currentTime });
+        return stop.call(this, when);
+      };
+      return Module.qebPage.audio.plays;
+    });
+    await page.waitForFunction((n) => Module.qebPage.audio.plays >= n + 2, { timeout: 10000, polling: 20 }, plays);
+    // A second of the voice's own, stopped when it has sounded a while:
+    // one cut for certain, whatever the game's sounds did.
+    await page.evaluate(() => Module.qebPage.audio.play('test', new Int16Array(22050).fill(8000), 22050));
+    await sleep(100);
+    await page.evaluate(() => Module.qebPage.audio.stop());
+    const log = await page.evaluate(() => window.qebAudioLog);
+    const near = (a, b) => Math.abs(a - b) < 1e-6;
+    let starts = 0, cuts = 0;
+    for (let i = 0; i < log.length; i++) {
+      const e = log[i];
+      if (e.what === 'start') {
+        // The play scheduled the fade to 0 at its stretch's end.
+        starts++;
+        assert.ok(log.slice(0, i).some((r) => r.what === 'ramp' && r.value === 0 && near(r.time, e.when + e.length)),
+                  `a stretch starting at ${e.when} does not fade out at its end`);
+      } else if (e.what === 'stop' && e.when !== undefined) {
+        // A cut: 2 ms of fade from now (or less, where the stretch's own
+        // fade ends sooner), then the stop; a play that follows starts then.
+        cuts++;
+        const fade = log[i - 1];
+        assert.ok(fade.what === 'ramp' && fade.value === 0 && near(fade.time, e.when), 'a voice cut off without a fade');
+        assert.ok(e.when - e.now <= 0.002 + 1e-6 && e.when > e.now, `a cut fades over ${e.when - e.now} s`);
+        const next = log.slice(i).find((r) => r.what === 'start');
+        if (next) assert.ok(next.when >= e.when - 1e-6, 'the next play starts inside the fade');
+      }
+    }
+    assert.ok(starts >= 2, `${starts} plays written down`);
+    assert.ok(cuts >= 1, 'no voice was cut off');
+  });
+
   await t.test('an arrow still held goes on when the other comes up', async () => {
     // A keyboard repeats only the key pressed last, and no key repeats here.
     await page.keyboard.down('ArrowLeft');
