@@ -14,26 +14,32 @@
 
 namespace qeb {
 
-std::string DataDirectoryFor(const char* xdg_data_home, const char* home) {
+std::string XdgBaseFor(const char* xdg, const char* home, const char* fallback) {
   std::string base;
-  if (xdg_data_home && xdg_data_home[0] == '/') {
-    base = xdg_data_home;
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
   } else {
     base = home ? home : "";
-    base += "/.local/share";
+    base += fallback;
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (base == "/") base.clear();
-  return base + "/qeb-tolvan";
+  return base;
 }
 
-std::string DataDirectory() {
+const char* HomeDirectory() {
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
     if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
   }
-  return DataDirectoryFor(std::getenv("XDG_DATA_HOME"), home);
+  return home;
 }
+
+std::string DataDirectoryFor(const char* xdg_data_home, const char* home) {
+  return XdgBaseFor(xdg_data_home, home, "/.local/share") + "/qeb-tolvan";
+}
+
+std::string DataDirectory() { return DataDirectoryFor(std::getenv("XDG_DATA_HOME"), HomeDirectory()); }
 
 bool MakePrivateDirs(const std::string& path, std::string& why) {
   // Walk down from the root, making each missing folder; no length limit

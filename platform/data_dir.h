@@ -6,6 +6,16 @@
 
 namespace qeb {
 
+// A base folder of the desktop's rules: xdg when it is an absolute path
+// (a relative one is to be ignored), else home followed by fallback
+// ("/.local/share", "/.config"); trailing slashes dropped, the root as "".
+// Either argument may be null.
+std::string XdgBaseFor(const char* xdg, const char* home, const char* fallback);
+
+// HOME, or the password database's home folder when HOME is unset or empty;
+// null when neither knows one.
+const char* HomeDirectory();
+
 // $XDG_DATA_HOME/qeb-tolvan, or HOME/.local/share/qeb-tolvan when
 // XDG_DATA_HOME is unset, empty or not an absolute path (the base directory
 // rules say a relative one is to be ignored). Either argument may be null.

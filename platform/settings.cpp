@@ -1,8 +1,5 @@
 #include "platform/settings.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -74,23 +71,10 @@ std::string FormatSettings(const Settings& s) {
 }
 
 std::string SettingsPathFor(const char* xdg_config_home, const char* home) {
-  std::string base;
-  if (xdg_config_home && xdg_config_home[0] == '/') {
-    base = xdg_config_home;
-  } else {
-    base = std::string(home ? home : "") + "/.config";
-  }
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base + "/qeb-tolvan/settings.ini";
+  return XdgBaseFor(xdg_config_home, home, "/.config") + "/qeb-tolvan/settings.ini";
 }
 
-std::string SettingsPath() {
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) {
-    if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
-  }
-  return SettingsPathFor(std::getenv("XDG_CONFIG_HOME"), home);
-}
+std::string SettingsPath() { return SettingsPathFor(std::getenv("XDG_CONFIG_HOME"), HomeDirectory()); }
 
 Settings LoadSettings(const std::string& path) {
   const FileRead read = PosixFiles().Read(path, FileAccess::Read, kMostBytes + 1);

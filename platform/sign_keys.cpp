@@ -21,4 +21,14 @@ std::uint16_t VirtualKeyForSign(char sign) {
   }
 }
 
+char ControlCharFor(std::uint16_t vk) {
+  switch (vk) {
+    case vkReturn: return chEnter;
+    case vkBack: return chBackspace;
+    case vkTab: return chTab;
+    case vkEscape: return chEscape;
+    default: return 0;
+  }
+}
+
 }  // namespace qeb

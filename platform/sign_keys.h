@@ -10,4 +10,9 @@ namespace qeb {
 // for any other character.
 std::uint16_t VirtualKeyForSign(char sign);
 
+// The control character the game expects after the key-down of Enter,
+// Backspace, Tab or Escape (the system it was made for typed one for each);
+// 0 for any other key.
+char ControlCharFor(std::uint16_t vk);
+
 }  // namespace qeb

@@ -6,6 +6,7 @@
 #include "app/form.h"
 #include "platform/recorder.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sign_keys.h"
 #include "render/cp1252.h"
 
 namespace qeb {

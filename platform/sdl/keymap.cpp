@@ -92,14 +92,4 @@ std::uint16_t VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode) {
   return vk == vkP ? vkPause : vk;
 }
 
-char ControlCharFor(std::uint16_t vk) {
-  switch (vk) {
-    case vkReturn: return chEnter;
-    case vkBack: return chBackspace;
-    case vkTab: return chTab;
-    case vkEscape: return chEscape;
-    default: return 0;
-  }
-}
-
 }  // namespace qeb

@@ -14,8 +14,4 @@ namespace qeb {
 // P comes as Pause: most laptop keyboards have no Pause key.
 std::uint16_t VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode);
 
-// The character a key types that SDL sends no text for (Enter 13,
-// Backspace 8, Tab 9, Escape 27), by its virtual-key code; 0 for the rest.
-char ControlCharFor(std::uint16_t vk);
-
 }  // namespace qeb

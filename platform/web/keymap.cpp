@@ -76,14 +76,13 @@ std::uint16_t VirtualKeyForDom(std::string_view code, std::string_view key) {
 }
 
 std::string_view TypedByDomKey(std::uint16_t vk, std::string_view key, bool ctrl_or_meta) {
-  static constexpr char kControl[] = {chEnter, chBackspace, chTab, chEscape};
-  switch (vk) {
-    case vkReturn: return {&kControl[0], 1};
-    case vkBack: return {&kControl[1], 1};
-    case vkTab: return {&kControl[2], 1};
-    case vkEscape: return {&kControl[3], 1};
-    default: break;
-  }
+  // Each control character standing for itself, so the text can point at it.
+  static constexpr auto kControl = [] {
+    std::array<char, 32> t{};
+    for (std::size_t c = 0; c < t.size(); ++c) t[c] = static_cast<char>(c);
+    return t;
+  }();
+  if (const char c = ControlCharFor(vk)) return {&kControl[static_cast<unsigned char>(c)], 1};
   if (ctrl_or_meta || key.empty()) return {};
   // Named keys ("Shift", "ArrowLeft", "Dead") are words; a character is
   // one code point, up to four bytes of UTF-8.

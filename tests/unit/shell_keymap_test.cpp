@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/keymap.h"
+#include "platform/sign_keys.h"
 #include "platform/virtual_keys.h"
 
 namespace qeb {

@@ -218,24 +218,6 @@ Mask Dilate(const Mask& m, int r) {
   return out;
 }
 
-Mask Shear(const Mask& m, double k) {
-  Mask out;
-  const int extra = static_cast<int>(std::ceil(std::abs(k) * m.height)) + 1;
-  out.width = m.width + extra;
-  out.height = m.height;
-  out.a.assign(static_cast<std::size_t>(out.width) * out.height, 0.0);
-  for (int y = 0; y < m.height; ++y) {
-    const double shift = k * (m.height - 1 - y);
-    const int s = static_cast<int>(std::floor(shift));
-    const double f = shift - s;
-    for (int x = 0; x < out.width; ++x) {
-      const double v = m.At(x - s, y) * (1 - f) + m.At(x - s - 1, y) * f;
-      out.a[static_cast<std::size_t>(y) * out.width + x] = v;
-    }
-  }
-  return out;
-}
-
 void DrawMask(Bitmap& b, const Mask& m, int x, int y, const Paint& paint, TRect clip) {
   for (int j = 0; j < m.height; ++j)
     for (int i = 0; i < m.width; ++i) {

@@ -81,8 +81,6 @@ void CloseFonts();
 Mask RenderText(const std::string& font_file, int px, const std::string& utf8, bool crop = true);
 // Widens the mask by r pixels in every direction (for outlines).
 Mask Dilate(const Mask& m, int r);
-// Slants the mask to the right by dx per row going up (for handwriting).
-Mask Shear(const Mask& m, double dx_per_row);
 // Draws the mask with its top-left corner at (x, y), inside clip only.
 void DrawMask(Bitmap& b, const Mask& m, int x, int y, const Paint& paint, TRect clip);
 void DrawMask(Bitmap& b, const Mask& m, int x, int y, TColor c, TRect clip);
