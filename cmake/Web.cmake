@@ -45,6 +45,7 @@ target_link_options(qeb-tolvan PRIVATE
   -sINVOKE_RUN=0
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sFORCE_FILESYSTEM=1)
 set_property(TARGET qeb-tolvan APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/platform/web/page.js ${CMAKE_SOURCE_DIR}/platform/web/library.js)

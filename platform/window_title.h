@@ -7,6 +7,10 @@ namespace qeb {
 
 class TForm1;
 
+// True while a game stands still because the player paused it: not while
+// the ball waits on the paddle, the game is over or a name is being typed.
+bool PausedByPlayer(const TForm1& form);
+
 // " — paused" while a game stands still because the player paused it (not
 // while the ball waits on the paddle or the game is over), and " — auto-move"
 // while auto-move is on and the game page shows; both, in that order, or

@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
   },
   qeb_js_title: function (text) { document.title = UTF8ToString(text); },
   qeb_js_cursor: function (hand) { Module['qebPage'].canvas.style.cursor = hand ? 'pointer' : 'default'; },
-  qeb_js_shows: function (titlePage, nameEntry) { Module['qebPage'].shows(!!titlePage, !!nameEntry); },
+  qeb_js_shows: function (titlePage, nameEntry, paused) { Module['qebPage'].shows(!!titlePage, !!nameEntry, !!paused); },
   qeb_js_message: function (text) { Module['qebPage'].message(UTF8ToString(text)); },
   qeb_js_open: function (target) {
     // A URL already: the platform gave the web address its scheme.

@@ -20,7 +20,9 @@
 #include "platform/mouse.h"
 #include "platform/timers.h"
 #include "platform/virtual_keys.h"
+#include "platform/window_title.h"
 #include "platform/web/keymap.h"
+#include "platform/web/score_import.h"
 #include "platform/web/steering.h"
 #include "platform/web/web_platform.h"
 #include "render/cp1252.h"
@@ -33,7 +35,7 @@ extern "C" {
 void qeb_js_upload(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void qeb_js_title(const char* text);
 void qeb_js_cursor(int hand);
-void qeb_js_shows(int title_page, int name_entry);
+void qeb_js_shows(int title_page, int name_entry, int paused);
 }
 
 namespace qeb {
@@ -179,6 +181,19 @@ class Page {
 
   void Close() { form_.Close(); }
 
+  // The page was hidden or lost the focus: a game in play pauses as the
+  // player's own Pause key pauses it, so that nobody comes back to a ball
+  // lost while they were away. A game that stands still already is left
+  // as it is.
+  void Leave() {
+    if (form_.Closed() || form_.Notebook1.PageIndex == kTitlePage || form_.NameEntry || form_.Waiting ||
+        form_.Board.Lives == 0) {
+      return;
+    }
+    Press(vkPause);
+    AfterHandler();
+  }
+
   // Shows what is new since the last frame: only the rectangles that
   // changed are converted and handed to the canvas.
   void Present() {
@@ -313,16 +328,21 @@ class Page {
     if (form_.Closed()) return;
     const bool hand = pointer_.Update();
     if (hand != hand_) qeb_js_cursor(hand_ = hand);
-    // The page shows its pause button with the game page and its name
-    // field with the name box.
-    const int shows = (form_.Notebook1.PageIndex == kTitlePage ? 1 : 0) | (form_.NameEntry ? 2 : 0);
+    // The page shows its pause button with the game page (as Resume while
+    // the player has paused) and its name field with the name box.
+    const int shows = (form_.Notebook1.PageIndex == kTitlePage ? 1 : 0) | (form_.NameEntry ? 2 : 0) |
+                      (PausedByPlayer(form_) ? 4 : 0);
     if (shows != shows_) {
       shows_ = shows;
-      qeb_js_shows(shows & 1, shows >> 1);
+      qeb_js_shows(shows & 1, (shows >> 1) & 1, shows >> 2);
     }
-    if (form_.Caption != caption_) {
-      caption_ = form_.Caption;
-      qeb_js_title((caption_.empty() ? std::string(kTitle) : Cp1252ToUtf8(caption_)).c_str());
+    // The tab's title is the window's: the caption, and the pause and
+    // auto-move that the picture does not show.
+    const std::string title =
+        (form_.Caption.empty() ? std::string(kTitle) : Cp1252ToUtf8(form_.Caption)) + TitleStatus(form_);
+    if (title != title_) {
+      title_ = title;
+      qeb_js_title(title_.c_str());
     }
     Present();
   }
@@ -333,7 +353,7 @@ class Page {
   LoopTimers timers_{LoopClock::now()};
   Bitmap next_, shown_;
   std::vector<std::uint8_t> rgba_;
-  std::string caption_ = "\x01";  // no caption set yet
+  std::string title_;  // none set yet
   bool hand_ = false;
   int shows_ = -1;  // not told yet
   HeldArrows held_;
@@ -351,6 +371,7 @@ class Page {
 };
 
 Page* g_page = nullptr;
+std::string g_import_text;
 
 }  // namespace
 }  // namespace qeb
@@ -399,6 +420,31 @@ EMSCRIPTEN_KEEPALIVE const char* qeb_web_text(int which) {
 // players and the settings.
 EMSCRIPTEN_KEEPALIVE void qeb_web_close() {
   if (qeb::g_page) qeb::g_page->Close();
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_leave() {
+  if (qeb::g_page) qeb::g_page->Leave();
+}
+
+// An imported table judged as the game reads one: 1 when it may replace the
+// stored one. qeb_web_import_text then tells what it holds, or what is
+// wrong with it.
+// size is the whole file's, which may pass what a std::size_t of wasm holds.
+EMSCRIPTEN_KEEPALIVE int qeb_web_judge_import(const std::uint8_t* bytes, std::size_t length, double size) {
+  const qeb::ImportVerdict verdict =
+      qeb::JudgeScoreImport({bytes, length}, size >= static_cast<double>(SIZE_MAX) ? SIZE_MAX : static_cast<std::size_t>(size));
+  qeb::g_import_text = verdict.text;
+  return verdict.accepted ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* qeb_web_import_text() { return qeb::g_import_text.c_str(); }
+
+// The game once more, on the files as they are now (an imported table):
+// the page's window closed, as on the way out, and a new one made.
+EMSCRIPTEN_KEEPALIVE void qeb_web_start_again() {
+  if (qeb::g_page) qeb::g_page->Close();
+  delete qeb::g_page;
+  qeb::g_page = new qeb::Page();
+  if (!qeb::g_page->form().Closed()) qeb::g_page->Start();
 }
 
 EMSCRIPTEN_KEEPALIVE double qeb_web_tick_stat(int which) { return qeb::g_page ? qeb::g_page->TickStat(which) : 0; }

@@ -6,7 +6,7 @@
 (function () {
   'use strict';
   var kWidth = 224, kHeight = 259;
-  var kScoreFile = '/qeb/qtolv_e.dat';
+  var kDir = '/qeb', kScoreName = 'qtolv_e.dat', kScoreFile = kDir + '/' + kScoreName;
   var canvas = document.getElementById('screen');
   // A screen that can be touched gets the touch controls: the strip, the
   // pause button and the name field.
@@ -14,25 +14,51 @@
 
   // ---- the score file's bytes in IndexedDB --------------------------------
   // Written through at every save, so a tab that is closed or killed loses
-  // nothing that the game saved.
+  // nothing that the game saved. Every transaction's outcome is looked at:
+  // a write the browser refuses (its storage full, the site's data cleared,
+  // IndexedDB blocked) is reported as the desktop reports a failed save,
+  // and the file goes with the next write that succeeds, from the game's
+  // own copy in the module's files.
   var store = {
     db: null,
+    problem: '',    // why there is no database, when there is none
     pending: 0,
     writes: 0,
+    failures: 0,
+    unsaved: {},    // name -> true: the last write of that file failed
     open: function () {
       return new Promise(function (resolve) {
         var request;
-        try { request = indexedDB.open('qeb-tolvan', 1); } catch (e) { resolve(null); return; }
+        try { request = indexedDB.open('qeb-tolvan', 1); } catch (e) {
+          store.problem = describe(e);
+          resolve(null);
+          return;
+        }
         request.onupgradeneeded = function () { request.result.createObjectStore('files'); };
-        request.onsuccess = function () { store.db = request.result; resolve(store.db); };
-        request.onerror = function () { resolve(null); };
+        request.onsuccess = function () {
+          var db = store.db = request.result;
+          store.problem = '';
+          // The site's data cleared, or the database deleted from another
+          // page: the next write opens it anew.
+          db.onclose = db.onversionchange = function () {
+            db.close();
+            if (store.db === db) store.db = null;
+          };
+          resolve(db);
+        };
+        request.onerror = function () {
+          store.problem = describe(request.error);
+          resolve(null);
+        };
+        request.onblocked = function () { store.problem = 'the database is held by another page'; };
       });
     },
     // Every kept file, as [name, bytes] pairs.
     load: function () {
       return new Promise(function (resolve) {
         if (!store.db) { resolve([]); return; }
-        var files = store.db.transaction('files').objectStore('files');
+        var files;
+        try { files = store.db.transaction('files').objectStore('files'); } catch (e) { resolve([]); return; }
         var keys = files.getAllKeys(), values = files.getAll();
         values.onsuccess = function () {
           resolve(keys.result.map(function (name, i) { return [String(name), new Uint8Array(values.result[i])]; }));
@@ -40,19 +66,72 @@
         values.onerror = function () { resolve([]); };
       });
     },
-    write: function (change) {
-      if (!store.db) return Promise.resolve();
+    // One transaction: change(files) puts and deletes, and with them goes
+    // every file whose last write failed. Resolves to '' when it is
+    // stored, or why it is not (the failure reported already).
+    write: function (names, change) {
       store.pending++;
-      return new Promise(function (resolve) {
-        var tx = store.db.transaction('files', 'readwrite');
-        change(tx.objectStore('files'));
-        tx.oncomplete = tx.onerror = tx.onabort = function () { store.pending--; store.writes++; resolve(); };
+      var retried = Object.keys(store.unsaved).filter(function (name) { return names.indexOf(name) < 0; });
+      var done = function (problem) {
+        store.pending--;
+        store.writes++;
+        names.concat(retried).forEach(function (name) {
+          if (problem) store.unsaved[name] = true; else delete store.unsaved[name];
+        });
+        if (problem) {
+          store.failures++;
+          names.forEach(function (name) { page.message('Cannot write ' + kDir + '/' + name + ': ' + problem); });
+        }
+        return problem;
+      };
+      return (store.db ? Promise.resolve(store.db) : store.open()).then(function (db) {
+        if (!db) return done('the browser keeps no files for this page (' + (store.problem || 'no IndexedDB') + ')');
+        return new Promise(function (resolve) {
+          var tx;
+          try {
+            tx = db.transaction('files', 'readwrite');
+            var files = tx.objectStore('files');
+            change(files);
+            retried.forEach(function (name) {
+              var bytes = readKept(name);
+              if (bytes) files.put(bytes, name); else files.delete(name);
+            });
+            // Committed now rather than when the page's task ends: a save
+            // on the page's way out (a reload, the tab closed) has no
+            // later task, and would be dropped with the page.
+            if (tx.commit) tx.commit();
+          } catch (e) {
+            // The connection closed under the page (the site's data
+            // cleared): the next write opens a new one.
+            if (store.db === db) store.db = null;
+            resolve(done(describe(e)));
+            return;
+          }
+          tx.oncomplete = function () { resolve(done('')); };
+          tx.onabort = function () { resolve(done(describe(tx.error) || 'the browser gave the write up')); };
+        });
       });
     },
-    put: function (name, bytes) { return store.write(function (files) { files.put(bytes, name); }); },
-    remove: function (name) { return store.write(function (files) { files.delete(name); }); },
+    put: function (name, bytes) { return store.write([name], function (files) { files.put(bytes, name); }); },
+    remove: function (name) { return store.write([name], function (files) { files.delete(name); }); },
   };
 
+  // A browser's error as a reader is told it: what happened, then its name.
+  function describe(e) {
+    if (!e) return '';
+    var why = {
+      QuotaExceededError: 'the browser\'s storage for this site is full',
+      InvalidStateError: 'the browser closed the storage (the site\'s data cleared?)',
+      SecurityError: 'the browser does not let this page keep files',
+      UnknownError: 'the browser\'s storage failed',
+    }[e.name];
+    return (why ? why + ' (' : '') + e.name + (e.message ? ': ' + e.message : '') + (why ? ')' : '');
+  }
+
+  // A kept file as the module's files hold it, or null.
+  function readKept(name) {
+    try { return FS.readFile(kDir + '/' + name); } catch (e) { return null; }
+  }
   // ---- one voice of WebAudio ------------------------------------------------
   // Browsers start audio only after the player's first key or click, so the
   // context is made (or resumed) then.
@@ -169,72 +248,139 @@
     dialog.querySelector('p').textContent = messages.shift();
     dialog.showModal();
   }
-  dialog.addEventListener('close', function () { showNextMessage(); canvas.focus(); });
+  dialog.addEventListener('close', function () { showNextMessage(); if (!modal()) canvas.focus(); });
+
+  // A question with two answers; resolves to true for the second (yes).
+  var confirmBox = document.getElementById('confirm');
+  function ask(text, yes, no) {
+    confirmBox.querySelector('p').textContent = text;
+    confirmBox.querySelector('button[value=yes]').textContent = yes;
+    confirmBox.querySelector('button[value=no]').textContent = no;
+    confirmBox.returnValue = '';
+    confirmBox.showModal();
+    return new Promise(function (resolve) {
+      confirmBox.addEventListener('close', function closed() {
+        confirmBox.removeEventListener('close', closed);
+        resolve(confirmBox.returnValue === 'yes');
+        showNextMessage();
+      });
+    });
+  }
+
+  // Keys and clicks go to a dialog of the page while one is open.
+  function modal() { return dialog.open || confirmBox.open; }
 
   // ---- the canvas at the largest whole scale that fits ------------------------
   // The scale is counted in device pixels, so that a phone with three of
   // them to a page pixel shows each game pixel as a whole block of them:
   // 390 page pixels at ratio 3 are 1170 device pixels, 5 to a game pixel.
   // The canvas goes on whole device pixels too, rather than leaving the
-  // rounding of a fraction to the browser.
-  var kToolsHeight = 32, kControlsHeight = 48, kSideWidth = 150, kMinStrip = 40;
+  // rounding of a fraction to the browser. The page's own parts take what
+  // room they need around it: the heading above, the how-to-play and the
+  // pause button beside it on a desktop (or the pause button below it in
+  // a narrow window), the touch controls below it on a phone held upright
+  // and in columns left and right of it held sideways. Fullscreen is the
+  // canvas alone on black (with the touch controls on a touch screen).
+  var kHeader = 56, kCompactHeader = 48, kGap = 16, kHelpWidth = 300;
+  var kControlsHeight = 52, kSideWidth = 160, kMinStrip = 72;
   var strip = document.getElementById('strip');
   var controls = document.getElementById('controls');
-  var tools = document.getElementById('tools');
+  var header = document.getElementById('top');
+  var help = document.getElementById('help');
+  var hint = document.getElementById('hint');
 
   function place(element, box) {
     element.style.left = box.left + 'px';
     element.style.top = box.top + 'px';
     element.style.width = box.width + 'px';
-    element.style.height = box.height + 'px';
+    element.style.height = box.height === undefined ? '' : box.height + 'px';
   }
 
   function fit() {
     var ratio = window.devicePixelRatio || 1;
     var width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    var full = !!(document.fullscreenElement || document.webkitFullscreenElement);
+    var body = document.body;
+    body.classList.toggle('fullscreen', full);
+    body.classList.toggle('touch', touchScreen);
+    body.classList.toggle('compact', touchScreen || width < 720);
     var scaleIn = function (w, h) {
       return Math.max(1, Math.floor(Math.min(w * ratio / kWidth, h * ratio / kHeight)));
     };
     var onDevice = function (cssPixels) { return Math.round(cssPixels * ratio) / ratio; };
-    // The touch controls go below the canvas, or beside it where that
-    // leaves a larger scale (a phone held sideways).
-    var below = scaleIn(width, height - kToolsHeight - (touchScreen ? kControlsHeight : 0));
-    var beside = touchScreen ? scaleIn(width - kSideWidth, height) : 0;
-    var scale = Math.max(below, beside);
-    var w = kWidth * scale / ratio, h = kHeight * scale / ratio;
-    var box = { width: w, height: h, left: 0, top: 0 };
-    tools.style.cssText = '';
-    if (beside > below) {
-      // The canvas in the middle if that leaves the side column room; the
-      // column right of it holds the pause button, the name field and the
-      // tools.
-      box.left = onDevice(Math.min((width - w) / 2, width - kSideWidth - w));
-      box.top = onDevice((height - h) / 2);
-      var column = { left: box.left + w + 8, top: 8, width: Math.max(0, width - box.left - w - 16) };
-      place(controls, { left: column.left, top: column.top, width: column.width, height: 2 * kControlsHeight });
-      tools.style.cssText = 'left:' + column.left + 'px; width:' + column.width + 'px; right:auto; height:auto;' +
-                            'flex-direction:column; align-items:stretch; bottom:8px;';
-      strip.style.display = 'none';
-      page.layout = 'beside';
-    } else if (touchScreen) {
-      // The canvas at the top, the controls under it, then the strip down
-      // to the tools: the thumb's place.
-      box.left = onDevice((width - w) / 2);
-      place(controls, { left: box.left, top: h, width: w, height: kControlsHeight });
-      var stripTop = h + kControlsHeight, stripHeight = height - kToolsHeight - 4 - stripTop;
-      place(strip, { left: box.left, top: stripTop, width: w, height: Math.max(0, stripHeight) });
-      strip.style.display = stripHeight >= kMinStrip ? 'block' : 'none';
-      page.layout = 'below';
+    var top = full ? 0 : body.classList.contains('compact') ? kCompactHeader : kHeader;
+    var layout, scale;
+    if (touchScreen) {
+      var below = scaleIn(width - 8, height - top - kControlsHeight - kMinStrip - 8);
+      var beside = scaleIn(width - 2 * kSideWidth, height);
+      layout = beside > below ? 'beside' : 'below';
+      scale = Math.max(below, beside);
+    } else if (full) {
+      layout = 'full';
+      scale = scaleIn(width, height);
     } else {
-      box.left = onDevice((width - w) / 2);
-      box.top = onDevice((height - kToolsHeight - h) / 2);
-      page.layout = 'plain';
+      var aside = scaleIn(width - kHelpWidth - 3 * kGap, height - top - kGap);
+      var plain = scaleIn(width - 2 * kGap, height - top - kControlsHeight - kGap);
+      layout = aside >= plain ? 'aside' : 'plain';
+      scale = Math.max(aside, plain);
     }
-    controls.style.display = touchScreen ? 'flex' : 'none';
-    controls.className = page.layout;
+    var w = kWidth * scale / ratio, h = kHeight * scale / ratio;
+    var box = { width: w, height: h, left: onDevice((width - w) / 2), top: 0 };
+    body.classList.toggle('beside', layout === 'beside');
+    header.style.cssText = '';
+    strip.style.display = 'none';
+    help.style.display = '';
+    controls.style.display = touchScreen || !full ? 'flex' : 'none';
+    if (layout === 'beside') {
+      // The heading, the menu and the pause button (or the name field) in
+      // the column left of the canvas; the steering strip right of it,
+      // where the right thumb rests.
+      box.top = onDevice((height - h) / 2);
+      var columnWidth = Math.max(0, box.left - 16);
+      place(header, { left: 8, top: 0, width: columnWidth });
+      place(controls, { left: 8, top: header.offsetHeight + 8, width: columnWidth, height: 2 * kControlsHeight });
+      var right = box.left + w + 8;
+      place(strip, { left: right, top: 8, width: Math.max(0, width - right - 8), height: height - 16 });
+      strip.style.display = 'flex';
+    } else if (layout === 'below') {
+      // The pause button or the name field right under the canvas, then the
+      // strip in the thumb's place.
+      box.top = top;
+      place(controls, { left: box.left, top: top + h + 4, width: w, height: kControlsHeight - 8 });
+      var stripTop = top + h + kControlsHeight, stripHeight = height - 8 - stripTop;
+      place(strip, { left: box.left, top: stripTop, width: w, height: Math.max(0, stripHeight) });
+      strip.style.display = stripHeight >= 40 ? 'flex' : 'none';
+    } else if (layout === 'aside') {
+      // The canvas and the column beside it, centred together.
+      box.left = onDevice((width - w - kGap - kHelpWidth) / 2);
+      box.top = onDevice(top + Math.max(0, (height - top - kGap - h) / 2));
+      var column = { left: box.left + w + kGap, top: box.top, width: kHelpWidth };
+      place(controls, { left: column.left, top: column.top, width: kHelpWidth, height: 44 });
+      place(help, { left: column.left, top: column.top + 60, width: kHelpWidth });
+      help.style.display = 'block';
+    } else if (layout === 'plain') {
+      box.top = onDevice(top + Math.max(0, (height - top - kControlsHeight - h) / 2));
+      place(controls, { left: box.left, top: box.top + h + 4, width: w, height: kControlsHeight - 8 });
+    } else {
+      box.top = onDevice((height - h) / 2);
+    }
+    // The how-to-play is in the menu wherever it is not beside the canvas.
+    var menuHelp = layout !== 'aside';
+    if (menuHelp !== (help.parentNode === menu)) {
+      if (menuHelp) menu.insertBefore(help, menu.children[1]); else document.body.insertBefore(help, menu);
+    }
+    if (menuHelp) help.style.cssText = '';
+    controls.className = layout;
     place(canvas, box);
+    // The first-run hint at the strip's far end, clear of its label.
+    if (!hint.hidden) {
+      var stripBox = strip.getBoundingClientRect();
+      place(hint, { left: stripBox.left + 8, top: 0, width: Math.max(180, stripBox.width - 16) });
+      hint.style.top = Math.max(8, stripBox.bottom - hint.offsetHeight - 8) + 'px';
+    }
     page.scale = scale;
     page.ratio = ratio;
+    page.layout = layout;
   }
 
   // A change of ratio (the page zoomed, the window taken to another screen)
@@ -264,11 +410,18 @@
     firstFrameMs: 0,
     ready: false,
     ended: false,
-    importing: false,
+    // The page is going away, or the game starting again: the window that
+    // closes then is no end of the game.
+    leaving: false,
+    restarting: false,
+    paused: false,
     presented: function () {
       if (page.ready) return;
       page.ready = true;
       page.firstFrameMs = performance.now();
+      document.documentElement.classList.remove('loading');
+      Array.prototype.forEach.call(document.querySelectorAll('button:disabled'), function (b) { b.disabled = false; });
+      fit();
       window.qebReady = true;
     },
     message: function (text) {
@@ -277,15 +430,20 @@
       showNextMessage();
     },
     closed: function () {
+      if (page.restarting) return;
       page.ended = true;
       nameField.close();
       pauseButton.style.visibility = 'hidden';
       document.getElementById('ended').style.display = 'flex';
     },
     // What the game shows changed: the title page or the game page, the
-    // name box open or not.
-    shows: function (titlePage, nameEntry) {
-      pauseButton.style.visibility = touchScreen && !titlePage && !nameEntry ? 'visible' : 'hidden';
+    // name box open or not, a pause of the player's.
+    shows: function (titlePage, nameEntry, paused) {
+      page.paused = paused;
+      pauseButton.style.visibility = !titlePage && !nameEntry ? 'visible' : 'hidden';
+      pauseButton.textContent = paused ? 'Resume' : 'Pause';
+      pauseButton.setAttribute('aria-label', paused ? 'Resume the game' : 'Pause the game');
+      if (!titlePage) hideHint();
       if (!touchScreen) return;
       if (nameEntry) nameField.open(); else nameField.close();
     },
@@ -304,11 +462,18 @@
   // hold the paddle where it is and release the ball.
   var kTap = { ms: 300, px: 12 };
   var Touch = { Down: 0, Moved: 1, Lifted: 2, Tapped: 3, TakenBack: 4, OtherTap: 5 };
-  var touches = { first: null, started: {} };
+  var touches = { first: null, onStrip: false, started: {} };
 
+  // A finger on the strip steers across the strip's width as it would
+  // across the playfield's (the strip beside the canvas of a phone held
+  // sideways has a width of its own), and lies below every label.
   function sendTouch(kind, t) {
-    if (dialog.open || page.ended) return;
+    if (modal() || page.ended) return;
     var p = clientPoint(t);
+    if (touches.onStrip) {
+      var r = strip.getBoundingClientRect();
+      p = [Math.floor((t.clientX - r.left) * kWidth / r.width), kHeight + 8];
+    }
     _qeb_web_touch(kind, p[0], p[1]);
   }
 
@@ -320,6 +485,7 @@
       touches.started[t.identifier] = { x: t.clientX, y: t.clientY, at: e.timeStamp, moved: false };
       if (touches.first === null) {
         touches.first = t.identifier;
+        touches.onStrip = e.currentTarget === strip;
         sendTouch(Touch.Down, t);
       }
     }
@@ -365,7 +531,7 @@
   var pauseButton = document.getElementById('pause');
 
   function press(code) {
-    if (dialog.open || page.ended) return;
+    if (modal() || page.ended) return;
     Module.ccall('qeb_web_key', 'number', ['number', 'string', 'string', 'number'], [1, code, code, 0]);
     Module.ccall('qeb_web_key', 'number', ['number', 'string', 'string', 'number'], [0, code, code, 0]);
   }
@@ -438,9 +604,11 @@
     watchRatio();
     listenForTouches(canvas);
     listenForTouches(strip);
+    // Pause, or Resume while the player has paused: Space plays on, as a
+    // tap on the game does.
     pauseButton.addEventListener('click', function () {
       audio.unlock();
-      press('Pause');
+      press(page.paused ? 'Space' : 'Pause');
       canvas.focus({ preventScroll: true });
     });
     nameField.input.addEventListener('input', nameField.follow);
@@ -457,7 +625,15 @@
     });
     window.addEventListener('keydown', function (e) { key(e, 1); });
     window.addEventListener('keyup', function (e) { key(e, 0); });
-    window.addEventListener('blur', function () { _qeb_web_keyboard_lost(); });
+    // Another window or tab has the player: the keys held are let go, and
+    // a game in play pauses, as the player's own Pause key would.
+    window.addEventListener('blur', function () {
+      _qeb_web_keyboard_lost();
+      if (!page.ended) _qeb_web_leave();
+    });
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden' && !page.ended) _qeb_web_leave();
+    });
     canvas.addEventListener('mousemove', function (e) { pointer(0, e); });
     canvas.addEventListener('mousedown', function (e) { audio.unlock(); pointer(1, e); });
     canvas.addEventListener('mouseup', function (e) { pointer(2, e); });
@@ -466,23 +642,57 @@
     // The window closes with the page, saving as the desktop game does on
     // its way out.
     window.addEventListener('pagehide', function () {
-      if (!page.importing) _qeb_web_close();
+      page.leaving = true;
+      if (!page.ended) _qeb_web_close();
     });
     // A page brought back from the browser's cache had its window closed.
     window.addEventListener('pageshow', function (e) { if (e.persisted) location.reload(); });
-    document.getElementById('export').addEventListener('click', exportScores);
-    document.getElementById('import').addEventListener('change', importScores);
-    document.getElementById('forget').addEventListener('click', function () {
-      page.importing = true;
-      store.remove('qtolv_e.dat').then(function () { location.reload(); });
+    document.addEventListener('fullscreenchange', fit);
+    document.addEventListener('webkitfullscreenchange', fit);
+    document.getElementById('fullscreen').addEventListener('click', function () { toggleFullscreen(); showMenu(false); });
+    document.getElementById('menu-button').addEventListener('click', function () { showMenu(menu.hidden); });
+    document.getElementById('menu-close').addEventListener('click', function () { showMenu(false); });
+    menu.addEventListener('keydown', function (e) {
+      if (e.key === 'Escape') { e.stopPropagation(); showMenu(false); }
     });
+    document.addEventListener('pointerdown', function (e) {
+      if (!menu.hidden && !menu.contains(e.target) && e.target.id !== 'menu-button') showMenu(false);
+    });
+    document.getElementById('export').addEventListener('click', function () { download(kScoreName); });
+    var chooser = document.getElementById('import');
+    document.getElementById('import-button').addEventListener('click', function () { chooser.click(); });
+    chooser.addEventListener('change', function () {
+      var file = chooser.files && chooser.files[0];
+      chooser.value = '';
+      if (file) importScores(file);
+    });
+    document.getElementById('again').addEventListener('click', function () { startAgain(); });
+    document.getElementById('forget').addEventListener('click', function () {
+      store.remove(kScoreName).then(function (problem) {
+        if (problem) return;
+        try { FS.unlink(kScoreFile); } catch (e) { /* none stored */ }
+        startAgain();
+      });
+    });
+    document.getElementById('hint-close').addEventListener('click', hideHint);
+    listKept();
   }
 
   function key(e, down) {
-    if (dialog.open || e.isComposing || page.ended) return;
-    // The name field types for itself (its key-ups still reach the game,
-    // which only stop the paddle, as on the desktop).
-    if (down && e.target === nameField.input) return;
+    if (modal() || e.isComposing || page.ended) return;
+    // Alt+Enter is the page's fullscreen, as it is the desktop window's.
+    if (down && e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    // The page's own controls (the menu, the buttons, the name field) take
+    // their keys for themselves; their key-ups still reach the game, which
+    // only stop the paddle, as on the desktop.
+    var own = e.target !== canvas && e.target !== document.body && e.target !== document.documentElement;
+    if (down && own) return;
+    // Tab goes on to the page's controls.
+    if (e.code === 'Tab') return;
     if (down) audio.unlock();
     var handled = Module.ccall('qeb_web_key', 'number', ['number', 'string', 'string', 'number'],
                                [down, e.code || '', e.key || '', e.ctrlKey || e.metaKey ? 1 : 0]);
@@ -494,35 +704,172 @@
   }
 
   function pointer(kind, e) {
-    if (dialog.open || page.ended) return;
+    if (modal() || page.ended) return;
     var p = clientPoint(e);
     _qeb_web_pointer(kind, p[0], p[1], e.button || 0);
   }
 
-  function exportScores() {
-    var bytes;
-    try { bytes = FS.readFile(kScoreFile); } catch (e) {
+  // ---- fullscreen, the menu, the first-run hint -----------------------------------
+  var menu = document.getElementById('menu');
+  var menuButton = document.getElementById('menu-button');
+
+  // The whole page goes fullscreen, and fit() leaves the canvas alone on
+  // black at the largest whole scale of the screen. Escape leaves it, as
+  // the browser has it.
+  function toggleFullscreen() {
+    var root = document.documentElement;
+    if (document.fullscreenElement || document.webkitFullscreenElement) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+    } else {
+      var request = root.requestFullscreen || root.webkitRequestFullscreen;
+      if (!request) { page.message('This browser has no fullscreen.'); return; }
+      var done = request.call(root, { navigationUI: 'hide' });
+      if (done && done.catch) done.catch(function (e) { page.message('No fullscreen: ' + e.message); });
+    }
+    canvas.focus({ preventScroll: true });
+  }
+
+  function showMenu(show) {
+    menu.hidden = !show;
+    menuButton.setAttribute('aria-expanded', show ? 'true' : 'false');
+    if (show) {
+      listKept();
+      document.getElementById('fullscreen').focus();
+    } else if (document.activeElement && menu.contains(document.activeElement)) {
+      canvas.focus({ preventScroll: true });
+    }
+  }
+
+  var kHintSeen = 'qeb-tolvan-hint-seen';
+  function showHintOnce() {
+    var seen = false;
+    try { seen = localStorage.getItem(kHintSeen) === '1'; } catch (e) { /* no storage: shown each time */ }
+    if (!touchScreen || seen) return;
+    hint.hidden = false;
+    fit();
+  }
+  function hideHint() {
+    if (hint.hidden) return;
+    hint.hidden = true;
+    try { localStorage.setItem(kHintSeen, '1'); } catch (e) { /* shown again next time */ }
+  }
+
+  // ---- the best players: download, import, the tables kept aside ----------------
+  function download(name) {
+    var bytes = readKept(name);
+    if (!bytes) {
       page.message('No best players are stored yet.');
       return;
     }
     var link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = 'qtolv_e.dat';
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
   }
 
-  // An imported file replaces the stored one and the game starts anew on
-  // it, so it goes through the game's own reader, damaged files and all.
-  function importScores(e) {
-    var file = e.target.files && e.target.files[0];
-    if (!file) return;
-    file.arrayBuffer().then(function (buffer) {
-      page.importing = true;
-      return store.put('qtolv_e.dat', new Uint8Array(buffer));
-    }).then(function () { location.reload(); });
+  // The tables kept beside the score file: the damaged ones the game put
+  // aside, and the ones an import replaced.
+  function keptTables() {
+    var names = [];
+    try { names = FS.readdir(kDir); } catch (e) { /* no folder yet */ }
+    return names.filter(function (n) { return kKeptTable.test(n); }).sort();
+  }
+
+  var kKeptTable = /^qtolv_e\.dat\.(damaged(\.\d+)?|replaced-[0-9T-]+)$/;
+
+  function listKept() {
+    var list = document.getElementById('kept-tables');
+    list.textContent = '';
+    keptTables().forEach(function (name) {
+      var item = document.createElement('li');
+      var label = document.createElement('span');
+      var replaced = /\.replaced-(\d{4}-\d\d-\d\d)T(\d\d)-(\d\d)/.exec(name);
+      label.textContent = replaced ? 'Replaced by an import on ' + replaced[1] + ' at ' + replaced[2] + ':' + replaced[3]
+        : 'Kept when it was found damaged (' + name + ')';
+      var get = document.createElement('button');
+      get.type = 'button';
+      get.textContent = 'Download';
+      get.setAttribute('aria-label', 'Download ' + name);
+      get.addEventListener('click', function () { download(name); });
+      item.appendChild(label);
+      item.appendChild(get);
+      list.appendChild(item);
+    });
+  }
+
+  // The largest file the page reads to judge: more than any table the game
+  // reads, so that a larger one is seen as larger.
+  var kImportReadLimit = 70000;
+
+  // An imported file is judged by the game's own reader before anything is
+  // replaced: a file the game would call damaged, or one that cannot be
+  // read, is refused with what is wrong with it, and the stored table stays
+  // as it is. A good file replaces it only when the player says so; the
+  // game closes as it does on the way out (saving what it holds), that
+  // table is kept aside under a name of its own, and the game starts again
+  // on the new one.
+  function importScores(file) {
+    var name = file.name || 'the file';
+    var refuse = function (why) {
+      page.message('"' + name + '" was not imported: it ' + why + '.\nThe best players stored here are unchanged.');
+    };
+    file.slice(0, kImportReadLimit).arrayBuffer().then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      var ptr = _malloc(Math.max(1, bytes.length));
+      HEAPU8.set(bytes, ptr);
+      var accepted = _qeb_web_judge_import(ptr, bytes.length, file.size) === 1;
+      _free(ptr);
+      var text = UTF8ToString(_qeb_web_import_text());
+      if (!accepted) { refuse(text); return; }
+      return ask('"' + name + '" holds ' + text + '.\n\nReplace the best players stored here with it? ' +
+                 (page.ended ? '' : 'The game in progress ends. ') +
+                 'The table it replaces is kept, to download again from the menu.', 'Replace', 'Keep mine')
+        .then(function (yes) { if (yes) return replaceScores(bytes); });
+    }, function (e) {
+      refuse('could not be read (' + describe(e) + ')');
+    });
+  }
+
+  function stamp() {
+    return new Date().toISOString().slice(0, 19).replace(/:/g, '-');
+  }
+
+  function replaceScores(bytes) {
+    // The running game's table, as its way out saves it.
+    page.restarting = true;
+    _qeb_web_close();
+    page.restarting = false;
+    // A table without best players leaves nothing to keep.
+    var old = readKept(kScoreName);
+    if (old && !(old.length > 6 && old[6] > 0)) old = null;
+    var kept = kScoreName + '.replaced-' + stamp();
+    for (var n = 2; readKept(kept); n++) kept = kScoreName + '.replaced-' + stamp() + '-' + n;
+    var keep = old ? store.put(kept, old).then(function (problem) {
+      if (!problem) FS.writeFile(kDir + '/' + kept, old);
+      return problem;
+    }) : Promise.resolve('');
+    return keep.then(function (problem) {
+      // Without the old table kept, the new one does not replace it.
+      if (problem) return problem;
+      return store.put(kScoreName, bytes);
+    }).then(function (problem) {
+      if (!problem) FS.writeFile(kScoreFile, bytes);
+      startAgain();
+      listKept();
+    });
+  }
+
+  // The game once more, on the files as they are now.
+  function startAgain() {
+    page.restarting = true;
+    _qeb_web_start_again();
+    page.restarting = false;
+    page.ended = false;
+    document.getElementById('ended').style.display = 'none';
+    canvas.focus({ preventScroll: true });
   }
 
   // ---- gamepads ------------------------------------------------------------------
@@ -536,7 +883,7 @@
   var padsHeld = {};  // index -> the bits of the last state told
 
   function pollGamepads() {
-    if (!navigator.getGamepads || dialog.open || page.ended) return;
+    if (!navigator.getGamepads || modal() || page.ended) return;
     var pads = navigator.getGamepads() || [], now = {};
     for (var i = 0; i < pads.length; i++) {
       var pad = pads[i];
@@ -564,19 +911,62 @@
     requestAnimationFrame(frame);
   }
 
-  Module['onRuntimeInitialized'] = function () {
-    Promise.all([store.open().then(store.load), decodeClip()]).then(function (results) {
-      FS.mkdirTree('/qeb');
-      results[0].forEach(function (file) { FS.writeFile('/qeb/' + file[0], file[1]); });
-      listen();
-      callMain([]);
-      canvas.focus();
-      requestAnimationFrame(frame);
-      // Kept by a service worker, the page starts again without a network
-      // (sw.js, made by the build with the build's version).
-      if ('serviceWorker' in navigator && window.isSecureContext) {
-        navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('no offline copy:', e.message); });
+  // ---- one page at a time ---------------------------------------------------------
+  // Two pages of the game would each save their own table over the other's
+  // (the last to close wins), so one owns the table, by a Web Lock held as
+  // long as it lives. Another says that the game is open elsewhere, writes
+  // nothing, and starts by itself once the lock is free. Without Web Locks
+  // (an old browser, a page not served securely) the page plays unguarded
+  // and says so once, on the console.
+  var kLock = 'qeb-tolvan-table';
+  function ownTable(start) {
+    if (!navigator.locks || !navigator.locks.request) {
+      console.warn('QEB Tolvan: this browser has no Web Locks; two pages of the game would write over each other\'s best players.');
+      start();
+      return;
+    }
+    var forever = new Promise(function () {});
+    navigator.locks.request(kLock, { ifAvailable: true }, function (lock) {
+      if (lock) {
+        start();
+        return forever;
       }
+      page.elsewhere = true;
+      document.documentElement.classList.remove('loading');
+      document.getElementById('elsewhere').style.display = 'flex';
+      window.qebElsewhere = true;
+      navigator.locks.request(kLock, function () {
+        page.elsewhere = false;
+        document.getElementById('elsewhere').style.display = 'none';
+        start();
+        return forever;
+      });
+      return null;
+    });
+  }
+
+  Module['onRuntimeInitialized'] = function () {
+    document.getElementById('loading-text').textContent = 'Starting…';
+    ownTable(function () {
+      Promise.all([store.open().then(store.load), decodeClip()]).then(function (results) {
+        FS.mkdirTree(kDir);
+        results[0].forEach(function (file) { FS.writeFile(kDir + '/' + file[0], file[1]); });
+        listen();
+        // Without IndexedDB the game plays, and nothing outlasts the page.
+        if (!store.db) {
+          page.message('The best players cannot be kept in this browser: ' + (store.problem || 'it has no IndexedDB') +
+                       '. They last until the page is closed.');
+        }
+        callMain([]);
+        canvas.focus();
+        showHintOnce();
+        requestAnimationFrame(frame);
+        // Kept by a service worker, the page starts again without a network
+        // (sw.js, made by the build with the build's version).
+        if ('serviceWorker' in navigator && window.isSecureContext) {
+          navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('no offline copy:', e.message); });
+        }
+      });
     });
   };
 })();

@@ -1,0 +1,318 @@
+// The page around the game in headless Chromium:
+//   node page.test.mjs BUILD_WEB
+// An import is judged before anything is replaced: a damaged or unreadable
+// file is refused with what is wrong and the stored table stays byte for
+// byte; a good one replaces it when the player says so, and the replaced
+// table is kept. A hidden tab pauses a game in play, the tab's title and
+// the Pause button say so; fullscreen from the menu; two pages of the game
+// never write over each other's table; a save the browser's storage
+// refuses is reported and made good by the next save that succeeds.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import { Probe, gameText, launch, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
+
+const [buildWeb] = process.argv.slice(2);
+if (!buildWeb) throw new Error('usage: page.test.mjs BUILD_WEB');
+
+// A score file as the game writes it: header, count, scores, levels, names
+// (each byte + 0x35), filler, checksum, sound, auto-move, word, trailer
+// (the last never read).
+function scoreFile(players, { sound = 1, autoMove = 0 } = {}) {
+  const bytes = [1, 2, 3, 4, 5, 6, players.length];
+  let sum = 0;
+  for (const p of players) {
+    for (let i = 0; i < 4; i++) bytes.push((p.score >>> (8 * i)) & 255);
+    sum += p.score + p.level;
+  }
+  for (const p of players) bytes.push(p.level);
+  for (const p of players) bytes.push(p.name.length, ...Buffer.from(p.name, 'latin1').map((b) => (b + 0x35) & 255));
+  bytes.push(0, 0, 0);
+  for (let i = 0; i < 4; i++) bytes.push((sum >>> (8 * i)) & 255);
+  bytes.push(sound, autoMove, 0, 0, 0, 0, 9, 9, 9, 9);
+  return Buffer.from(bytes);
+}
+
+// What a score file holds, without the bytes that carry nothing (the
+// header, the filler, the trailer).
+function tableOf(bytes) {
+  let end = 7 + 5 * bytes[6];
+  for (let i = 0; i < bytes[6]; i++) end += 1 + bytes[end];
+  return [...bytes.subarray(6, end), ...bytes.subarray(end + 3, end + 13)];
+}
+
+const tableA = scoreFile([{ name: 'Ada', score: 9000, level: 4 }, { name: 'Bo', score: 1200, level: 2 }]);
+const tableB = scoreFile([{ name: 'Cy', score: 500, level: 1 }], { sound: 0 });
+
+// What the page keeps in IndexedDB, name -> bytes.
+function stored(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('qeb-tolvan', 1);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const files = open.result.transaction('files').objectStore('files');
+      const keys = files.getAllKeys(), values = files.getAll();
+      values.onsuccess = () => {
+        const out = {};
+        keys.result.forEach((k, i) => { out[k] = Array.from(new Uint8Array(values.result[i])); });
+        open.result.close();
+        resolve(out);
+      };
+    };
+  })).then((files) => Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Buffer.from(v)])));
+}
+
+// The page's writes done (every IndexedDB transaction answered).
+function settled(page) {
+  return page.waitForFunction(() => Module.qebPage.store.pending === 0, { timeout: 5000, polling: 20 });
+}
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-import-'));
+function fileOf(name, bytes) {
+  const file = path.join(work, name);
+  fs.writeFileSync(file, bytes);
+  return file;
+}
+
+async function choose(page, file) {
+  const input = await page.$('#import');
+  await input.uploadFile(file);
+}
+
+async function lastMessage(page) {
+  await page.waitForFunction(() => document.getElementById('message').open, { timeout: 5000, polling: 20 });
+  const text = await page.evaluate(() => Module.qebPage.messages[Module.qebPage.messages.length - 1]);
+  await page.click('#message button');
+  return text;
+}
+
+async function open(browser, url) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await page.goto(url);
+  await waitReady(page);
+  return page;
+}
+
+test('the page around the game', { timeout: 170000 }, async (t) => {
+  const server = await serve(buildWeb);
+  const chromium = await launch();
+  t.after(async () => {
+    await chromium.close();
+    await server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  });
+  const page = await open(chromium.browser, server.url);
+
+  await t.test('a good import asks, replaces the table without a reload, and keeps the one it replaced', async () => {
+    await choose(page, fileOf('qtolv_e.dat', tableA));
+    await page.waitForFunction(() => document.getElementById('confirm').open, { timeout: 5000, polling: 20 });
+    assert.match(await page.$eval('#confirm p', (e) => e.textContent), /holds 2 best players, the first Ada with 9000/);
+    await page.click('#confirm button[value=yes]');
+    await waitProbe(page, Probe.ScoreCount, 2, 5000);
+    await settled(page);
+    assert.ok((await stored(page))['qtolv_e.dat'].equals(tableA));
+
+    // Another good one, answered No first: nothing changes.
+    await choose(page, fileOf('other.dat', tableB));
+    await page.waitForFunction(() => document.getElementById('confirm').open, { timeout: 5000, polling: 20 });
+    await page.click('#confirm button[value=no]');
+    await settled(page);
+    assert.ok((await stored(page))['qtolv_e.dat'].equals(tableA));
+    assert.equal(await probe(page, Probe.ScoreCount), 2);
+
+    await choose(page, fileOf('other.dat', tableB));
+    await page.waitForFunction(() => document.getElementById('confirm').open, { timeout: 5000, polling: 20 });
+    await page.click('#confirm button[value=yes]');
+    await waitProbe(page, Probe.ScoreCount, 1, 5000);
+    await settled(page);
+    assert.equal(await gameText(page, 1), 'Cy');
+    assert.equal(await probe(page, Probe.SoundOn), 0);
+    assert.equal(await probe(page, Probe.Closed), 0);
+    const files = await stored(page);
+    assert.ok(files['qtolv_e.dat'].equals(tableB));
+    // The replaced table as its game saved it on the way out: A's table
+    // under a header of its own. (The first import replaced a table
+    // without players, which leaves nothing to keep.)
+    const kept = Object.keys(files).filter((n) => /^qtolv_e\.dat\.replaced-/.test(n));
+    assert.equal(kept.length, 1, `kept: ${Object.keys(files)}`);
+    assert.deepEqual(tableOf(files[kept[0]]), tableOf(tableA), 'the kept table is not the one replaced');
+    await page.click('#menu-button');
+    const listed = await page.$$eval('#kept-tables button', (b) => b.map((e) => e.getAttribute('aria-label')));
+    assert.deepEqual(listed, [`Download ${kept[0]}`]);
+    await page.click('#menu-close');
+  });
+
+  await t.test('a damaged or unreadable import is refused, says why, and leaves the table byte for byte', async () => {
+    const before = (await stored(page))['qtolv_e.dat'];
+    const cut = tableA.subarray(0, 20);
+    const tooMany = Buffer.from(tableA);
+    tooMany[6] = 9;
+    const badSum = Buffer.from(tableA);
+    badSum[badSum.length - 14] ^= 1;
+    const random = Buffer.from(Array.from({ length: 42 }, (_, i) => (i * 73 + 11) & 255));
+    const cases = [
+      { name: 'random.dat', bytes: random, why: /checksum|ends (inside|before)|holds \d+ best players/ },
+      { name: 'empty.dat', bytes: Buffer.alloc(0), why: /is empty/ },
+      { name: 'cut.dat', bytes: cut, why: /ends inside its names \(20 bytes\)/ },
+      { name: 'nine.dat', bytes: tooMany, why: /says it holds 9 best players, and a table has room for 7/ },
+      { name: 'sum.dat', bytes: badSum, why: /checksum that does not match its table/ },
+      { name: 'large.dat', bytes: Buffer.alloc(300000, 7), why: /is 300000 bytes long/ },
+    ];
+    for (const c of cases) {
+      await choose(page, fileOf(c.name, c.bytes));
+      const text = await lastMessage(page);
+      assert.match(text, new RegExp(`^"${c.name}" was not imported: it `), c.name);
+      assert.match(text, c.why, c.name);
+      assert.match(text, /The best players stored here are unchanged\.$/, c.name);
+      await settled(page);
+      assert.ok((await stored(page))['qtolv_e.dat'].equals(before), `${c.name} changed the stored table`);
+      assert.equal(await probe(page, Probe.ScoreCount), 1, c.name);
+      assert.equal(await probe(page, Probe.Closed), 0, c.name);
+    }
+  });
+
+  await t.test('a hidden tab pauses a game in play; the title and the button say so, Resume plays on', async () => {
+    await page.focus('#screen');
+    await page.keyboard.press('Enter');
+    await waitProbe(page, Probe.Page, 0, 5000);
+    await page.keyboard.press('Space');
+    await waitProbe(page, Probe.BallHeld, 0, 2000);
+    assert.equal(await page.title(), 'QEB-Tolvan 1.41');
+    assert.equal(await page.$eval('#pause', (b) => b.textContent), 'Pause');
+    const other = await chromium.browser.newPage();
+    await other.bringToFront();
+    await waitProbe(page, Probe.Waiting, 1, 5000);
+    await page.bringToFront();
+    await other.close();
+    const y = await probe(page, Probe.BallY);
+    await sleep(200);
+    assert.equal(await probe(page, Probe.BallY), y, 'the ball moved in the pause');
+    assert.equal(await page.title(), 'QEB-Tolvan 1.41 \u2014 paused');
+    assert.equal(await page.$eval('#pause', (b) => b.textContent), 'Resume');
+    await page.keyboard.press('KeyM');
+    assert.equal(await page.title(), 'QEB-Tolvan 1.41 \u2014 paused \u2014 auto-move');
+    await page.click('#pause');
+    await waitProbe(page, Probe.Waiting, 0, 2000);
+    assert.equal(await page.title(), 'QEB-Tolvan 1.41 \u2014 auto-move');
+    assert.equal(await page.$eval('#pause', (b) => b.textContent), 'Pause');
+    await page.keyboard.press('KeyM');
+    assert.equal(await page.title(), 'QEB-Tolvan 1.41');
+    // Paused again for what follows, which would otherwise lose the ball.
+    await page.keyboard.press('Pause');
+    await waitProbe(page, Probe.Waiting, 1, 2000);
+  });
+
+  await t.test('fullscreen from the menu shows the canvas alone on black at the largest whole scale; Alt+Enter leaves', async () => {
+    await page.click('#menu-button');
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => Module.qebPage.layout === 'full', { timeout: 5000, polling: 20 });
+    const seen = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      const hidden = (id) => document.getElementById(id).getClientRects().length === 0;
+      return { r: [r.x, r.y, r.width, r.height], w: innerWidth, h: innerHeight, full: !!document.fullscreenElement,
+               background: getComputedStyle(document.body).backgroundColor, top: hidden('top'), help: hidden('help') };
+    });
+    assert.ok(seen.full);
+    assert.equal(seen.background, 'rgb(0, 0, 0)');
+    assert.ok(seen.top && seen.help, 'the page parts show in fullscreen');
+    const scale = Math.floor(Math.min(seen.w / 224, seen.h / 259));
+    assert.deepEqual(seen.r.slice(2), [224 * scale, 259 * scale]);
+    assert.ok(Math.abs(seen.r[0] * 2 + seen.r[2] - seen.w) <= 1 && Math.abs(seen.r[1] * 2 + seen.r[3] - seen.h) <= 1, 'not centred');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => !document.fullscreenElement && Module.qebPage.layout !== 'full', { timeout: 5000, polling: 20 });
+  });
+
+  await t.test('Tab leaves the canvas for the page controls, each a named button, and the canvas has a name', async () => {
+    const focused = () => page.evaluate(() => {
+      const e = document.activeElement;
+      return `${e.tagName} ${e.getAttribute('aria-label') || e.textContent.trim()}`;
+    });
+    await page.focus('#screen');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'BUTTON Resume the game');
+    await page.focus('#screen');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal(await focused(), 'BUTTON Menu');
+    assert.equal(await probe(page, Probe.Waiting), 1, 'Tab reached the game');
+    assert.deepEqual(await page.$eval('#screen', (c) => [c.getAttribute('role'), !!c.getAttribute('aria-label')]),
+                     ['application', true]);
+  });
+
+  await t.test('a second page of the game says the game is open elsewhere, writes nothing, and starts once the first closes', async () => {
+    await settled(page);
+    const before = (await stored(page))['qtolv_e.dat'];
+    const second = await chromium.browser.newPage();
+    second.on('pageerror', (e) => console.error('page error:', e.message));
+    await second.goto(server.url);
+    await second.waitForFunction(() => window.qebElsewhere === true, { timeout: 10000, polling: 50 });
+    assert.equal(await second.$eval('#elsewhere', (e) => getComputedStyle(e).display), 'flex');
+    await sleep(300);
+    assert.equal(await second.evaluate(() => Module.qebPage.store.writes), 0);
+    assert.equal(await second.evaluate(() => window.qebReady === true), false);
+    // A third page closes without a word: nothing of the stored table moves.
+    const third = await chromium.browser.newPage();
+    await third.goto(server.url);
+    await third.waitForFunction(() => window.qebElsewhere === true, { timeout: 10000, polling: 50 });
+    await third.close();
+    assert.ok((await stored(page))['qtolv_e.dat'].equals(before));
+    // The first page goes (saving its table on the way out): the second
+    // starts, on that table.
+    await page.close();
+    await waitReady(second);
+    assert.equal(await probe(second, Probe.ScoreCount), 1);
+    assert.equal(await gameText(second, 1), 'Cy');
+    await second.close();
+  });
+});
+
+test('a save the browser refuses is reported, and the next save that succeeds keeps the entry', { timeout: 120000 }, async (t) => {
+  const server = await serve(buildWeb);
+  const chromium = await launch();
+  t.after(async () => {
+    await chromium.close();
+    await server.close();
+  });
+  const page = await open(chromium.browser, server.url);
+  const cdp = await page.createCDPSession();
+  const origin = new URL(server.url).origin;
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+
+  // A game lost at the left wall, and a name for the table.
+  const loseAndEnter = async (name) => {
+    await page.focus('#screen');
+    await page.keyboard.press('Enter');
+    await waitProbe(page, Probe.Page, 0, 5000);
+    await page.keyboard.press('Space');
+    await page.keyboard.down('ArrowLeft');
+    await waitProbe(page, Probe.NameEntry, 1, 90000);
+    await page.keyboard.up('ArrowLeft');
+    await page.keyboard.type(name);
+    await page.keyboard.press('Enter');
+    await waitProbe(page, Probe.NameEntry, 0, 5000);
+    await settled(page);
+  };
+  await loseAndEnter('Dee');
+  const text = await lastMessage(page);
+  assert.match(text, /^Cannot write \/qeb\/qtolv_e\.dat: .*QuotaExceededError/);
+  assert.equal(await probe(page, Probe.ScoreCount), 1, 'the entry left the table in memory');
+  assert.equal((await stored(page))['qtolv_e.dat'], undefined);
+
+  // Room again: the next save keeps her too.
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+  await loseAndEnter('Eve');
+  assert.deepEqual(await page.evaluate(() => Module.qebPage.messages), [text]);
+  const kept = (await stored(page))['qtolv_e.dat'];
+  assert.equal(kept[6], 2, 'two best players stored');
+  await page.reload();
+  await waitReady(page);
+  assert.equal(await probe(page, Probe.ScoreCount), 2);
+  assert.deepEqual([await gameText(page, 1), await gameText(page, 2)].sort(), ['Dee', 'Eve']);
+});

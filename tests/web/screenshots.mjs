@@ -1,0 +1,44 @@
+// The page's pictures for docs/web: the title page on two desktop screens,
+// a phone upright and sideways, and device-pixel ratios of 2 and 3.
+//   node screenshots.mjs BUILD_WEB OUT_DIR [PREFIX]
+// Each screen is a browser of its own, launched with its ratio, so that
+// the pictures hold real device pixels.
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { launch, serve, setPhone, sleep, waitReady } from './harness.mjs';
+
+const [buildWeb, out, prefix = ''] = process.argv.slice(2);
+if (!buildWeb || !out) throw new Error('usage: screenshots.mjs BUILD_WEB OUT_DIR [PREFIX]');
+
+const kScreens = [
+  { name: 'desktop-1366x768', width: 1366, height: 768, ratio: 1 },
+  { name: 'desktop-1920x1080', width: 1920, height: 1080, ratio: 1 },
+  { name: 'desktop-1366x768-dpr2', width: 1366, height: 768, ratio: 2 },
+  { name: 'phone-390x844-dpr3', width: 390, height: 844, ratio: 3, phone: true },
+  { name: 'phone-844x390-dpr3', width: 844, height: 390, ratio: 3, phone: true },
+  { name: 'phone-390x844-dpr2', width: 390, height: 844, ratio: 2, phone: true },
+];
+
+fs.mkdirSync(out, { recursive: true });
+const server = await serve(buildWeb);
+try {
+  for (const screen of kScreens) {
+    const chromium = await launch({ ratio: screen.ratio });
+    try {
+      const page = await chromium.browser.newPage();
+      if (screen.phone) await setPhone(page, screen.width, screen.height);
+      else await page.setViewport({ width: screen.width, height: screen.height, deviceScaleFactor: 0 });
+      await page.goto(server.url);
+      await waitReady(page);
+      await sleep(300);
+      const file = path.join(out, `${prefix}${screen.name}.png`);
+      await page.screenshot({ path: file });
+      console.log(file);
+    } finally {
+      await chromium.close();
+    }
+  }
+} finally {
+  await server.close();
+}
