@@ -4,6 +4,7 @@
 BUILD      ?= build
 TESTBUILD  ?= build-test
 WEBBUILD   ?= build-web
+WEBDIST    ?= build-web-dist
 WEB_PORT   ?= 8224
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
@@ -11,7 +12,7 @@ ARGS       ?=
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: all deps build run web web-run web-test-deps test bench install uninstall clean
+.PHONY: all deps build run web web-dist web-run web-test-deps test bench install uninstall clean
 
 all: build
 
@@ -39,10 +40,15 @@ web: deps
 	@emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(WEBBUILD) -j $(JOBS)
 
-# Serves the page on the loopback until Ctrl+C.
-web-run: web
-	@echo "QEB Tolvan: http://127.0.0.1:$(WEB_PORT)/  (stop the server with Ctrl+C)"
-	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEBBUILD)
+# The folder to publish: only what a web server hands out, with .gz and
+# .br copies beside the files (see the README).
+web-dist: web
+	@./scripts/web-dist $(WEBBUILD) $(WEBDIST)
+
+# Serves that folder on the loopback until Ctrl+C, compressed as a web
+# server that knows such copies sends them.
+web-run: web-dist
+	@./scripts/web-serve $(WEBDIST) $(WEB_PORT)
 
 # puppeteer-core for the browser tests, as pinned in tests/web/package-lock.json.
 web-test-deps:

@@ -5,7 +5,7 @@
 #
 # Programs:
 #   index.html, qeb-tolvan.js/.wasm   the page
-#   manifest.webmanifest, icon-*.png, sw.js   installing it, and its offline copy
+#   manifest.webmanifest, icon-*.png, maskable-512.png, sw.js   installing it, and its offline copy
 #   qeb-tolvan-replay.js        the replay driver for node, on the real files
 #   qeb-tolvan-replay           a wrapper that runs it like the native driver
 
@@ -65,7 +65,12 @@ foreach(icon ${QEB_WEB_ICON_FILES})
   string(APPEND QEB_WEB_ICONS "\n    { \"src\": \"${name}\", \"sizes\": \"${size}x${size}\", \"type\": \"image/png\" }")
   list(APPEND QEB_WEB_KEPT ${name})
 endforeach()
-string(APPEND QEB_WEB_ICONS "\n  ")
+# The home screen's icon of its own shape: the ground to the edges, the
+# picture in the middle.
+configure_file(${CMAKE_SOURCE_DIR}/assets/maskable-512.png ${CMAKE_BINARY_DIR}/maskable-512.png COPYONLY)
+string(APPEND QEB_WEB_ICONS
+  ",\n    { \"src\": \"maskable-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\", \"purpose\": \"maskable\" }\n  ")
+list(APPEND QEB_WEB_KEPT maskable-512.png)
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest @ONLY)
 # The service worker that keeps those files for a start without a network,
 # versioned by their hash: written after every link of the page.
@@ -74,6 +79,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
           "-DFILES=${QEB_WEB_KEPT}" -P ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
   DEPENDS qeb-tolvan ${CMAKE_SOURCE_DIR}/platform/web/service_worker.js ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
           ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/manifest.webmanifest ${QEB_WEB_ICON_FILES}
+          ${CMAKE_SOURCE_DIR}/assets/maskable-512.png
   COMMENT "The service worker of this build"
   VERBATIM)
 add_custom_target(qeb-tolvan-offline ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)

@@ -3,8 +3,9 @@
 // The canvas is a whole number of device pixels to a game pixel and shows
 // the native picture block for block, upright and turned, at ratios 3, 2
 // and 2.625;
-// a tap on START starts a game, a held finger steers the paddle to it, a
-// tap releases the ball, the pause button pauses; a name typed into the
+// a first-run hint tells what a finger does until a game begins; a tap on
+// START starts a game, a held finger steers the paddle to it (held
+// sideways, on the strip right of the game), a tap releases the ball, the pause button pauses; a name typed into the
 // page's field goes into the table; the service worker keeps the game, a
 // new build replaces what it kept, and the page starts without a network.
 import assert from 'node:assert/strict';
@@ -113,11 +114,22 @@ test('the game on a phone, by touch alone', { timeout: 150000 }, async (t) => {
     canvas = (await canvasOnScreen(page)).box;
   });
 
+  await t.test('a first-run hint says what a finger does; the page\'s targets are 44 pixels or more', async () => {
+    assert.equal(await page.$eval('#hint', (e) => e.hidden), false);
+    assert.match(await page.$eval('#hint', (e) => e.textContent), /Tap to release the ball[^]*Slide[^]*steer[^]*Sound starts with your first tap/);
+    assert.match(await page.$eval('#strip', (e) => e.textContent), /slide to steer/);
+    for (const selector of ['#menu-button', '#pause', '#hint-close']) {
+      const b = await box(page, selector);
+      assert.ok(b.width >= 44 && b.height >= 44, `${selector} is ${b.width} x ${b.height}`);
+    }
+  });
+
   await t.test('a tap on START starts a game', async () => {
     await page.touchscreen.tap(...onCanvas(canvas, 56, 234));
     await waitProbe(page, Probe.Page, 0, 5000);
     assert.equal(await probe(page, Probe.BallHeld), 1, 'the tap that started the game also released the ball');
     assert.ok((await box(page, '#pause')).visible);
+    assert.equal(await page.$eval('#hint', (e) => e.hidden), true, 'the hint stays after the game began');
   });
 
   const centre = async () => (await probe(page, Probe.PaddleX)) + Math.floor((await probe(page, Probe.PaddleWidth)) / 2);
@@ -142,6 +154,27 @@ test('the game on a phone, by touch alone', { timeout: 150000 }, async (t) => {
       await page.touchscreen.touchEnd();
       assert.equal(await probe(page, Probe.BallHeld), 1, 'a held finger released the ball');
     }
+  });
+
+  await t.test('held sideways, the strip right of the game steers across its own width', async () => {
+    await setPhone(page, 844, 390);
+    await page.waitForFunction(() => Module.qebPage.layout === 'beside', { timeout: 5000, polling: 50 });
+    const side = await box(page, '#strip');
+    const game = (await canvasOnScreen(page)).box;
+    assert.ok(side.x >= game.x + game.width && side.x + side.width <= 844, 'the strip is not right of the game');
+    assert.ok(side.width >= 150 && side.height >= 300, `the strip is ${side.width} x ${side.height}`);
+    const step = await probe(page, Probe.PaddleStep);
+    for (const share of [0.8, 0.25]) {
+      await page.touchscreen.touchStart(side.x + share * side.width, side.y + side.height / 2);
+      await page.waitForFunction((w) => Module._qeb_web_probe(w) !== 0, { timeout: 2000, polling: 10 }, Probe.PaddleMove);
+      await waitProbe(page, Probe.PaddleMove, 0, 5000);
+      const stopped = await centre();
+      await page.touchscreen.touchEnd();
+      assert.ok(Math.abs(share * kGame.width - stopped) < step + 1, `the paddle stopped at ${stopped} for ${share} of the strip`);
+    }
+    assert.equal(await probe(page, Probe.BallHeld), 1, 'a held finger released the ball');
+    await setPhone(page, 390, 844);
+    await page.waitForFunction(() => Module.qebPage.layout === 'below', { timeout: 5000, polling: 50 });
   });
 
   await t.test('a tap releases the ball', async () => {
@@ -238,6 +271,7 @@ test('the game on a phone, by touch alone', { timeout: 150000 }, async (t) => {
     assert.equal(await probe(page, Probe.Page), 1);
     assert.equal(await probe(page, Probe.ScoreCount), 1);
     assert.equal(await gameText(page, 1), name);
+    assert.equal(await page.$eval('#hint', (e) => e.hidden), true, 'the hint came back');
     const file = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/qeb/qtolv_e.dat'))));
     const native = nativeShots(nativeDriver, ['shot Window title.png'], file)['title.png'];
     assert.ok((await canvasRgb(page)).equals(native), 'the title page differs from the native one');

@@ -23,6 +23,8 @@ IndexedImage DrawBossStrip();
 // two small ones in 16 colours.
 IndexedImage DrawSmallIcon(int size);
 qeb::Bitmap DrawIcon(int size);
+// The icon for a home screen that cuts it to a shape of its own.
+qeb::Bitmap DrawMaskableIcon(int size);
 
 // The atlas and the boss frames at four times their size, each entry framed
 // and labelled, for looking at them.

@@ -67,4 +67,25 @@ Bitmap DrawIcon(int size) {
 
 IndexedImage DrawSmallIcon(int size) { return MapToPalette(DrawIcon(size), kIconPalette); }
 
+Bitmap DrawMaskableIcon(int size) {
+  // A home screen cuts a maskable icon to its own shape (a circle, a
+  // squircle) anywhere outside the middle 80 %: the ground fills the whole
+  // square, and the icon stands in the middle small enough that no mask
+  // reaches its bricks.
+  Bitmap b(size, size, kBlack);
+  for (int y = 0; y < size; ++y) {
+    const TColor ground = Mix(Rgb(24, 48, 130), Rgb(6, 12, 44), static_cast<double>(y) / size);
+    for (int x = 0; x < size; ++x) b.SetPixel(x, y, ground);
+  }
+  const int inner = size * 5 / 8, at = (size - inner) / 2;
+  const Bitmap icon = DrawIcon(inner);
+  for (int y = 0; y < inner; ++y) {
+    for (int x = 0; x < inner; ++x) {
+      // What lies outside the icon's rounded square is left to the ground.
+      if (icon.Pixel(x, y) != kBlack) b.SetPixel(at + x, at + y, icon.Pixel(x, y));
+    }
+  }
+  return b;
+}
+
 }  // namespace gen

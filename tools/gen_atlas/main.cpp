@@ -1,6 +1,7 @@
 // gen_atlas --out DIR [--sheet FILE]
 // Writes the game's pictures into DIR: atlas.png, boss.png and the icons
-// icon-16.png .. icon-256.png; with --sheet also the contact sheet.
+// icon-16.png .. icon-512.png and maskable-512.png; with --sheet also the
+// contact sheet.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -36,7 +37,10 @@ int main(int argc, char** argv) {
       qeb::WritePngFile(atlas, out + "/atlas.png");
       gen::WriteIndexedPng(boss, out + "/boss.png");
       for (int size : {16, 32}) gen::WriteIndexedPng(gen::DrawSmallIcon(size), out + "/icon-" + std::to_string(size) + ".png");
-      for (int size : {48, 64, 128, 256}) qeb::WritePngFile(gen::DrawIcon(size), out + "/icon-" + std::to_string(size) + ".png");
+      for (int size : {48, 64, 128, 192, 256, 512}) {
+        qeb::WritePngFile(gen::DrawIcon(size), out + "/icon-" + std::to_string(size) + ".png");
+      }
+      qeb::WritePngFile(gen::DrawMaskableIcon(512), out + "/maskable-512.png");
     }
     if (!sheet.empty()) qeb::WritePngFile(gen::DrawContactSheet(atlas, boss), sheet);
   } catch (const std::exception& e) {
