@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "scores/score_file.h"
 #include "tests/unit/temp_dir.h"
-#include "tools/replay/executor.h"
-#include "tools/replay/script.h"
+#include "replay/executor.h"
+#include "replay/script.h"
 
 namespace qeb::replay {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "app/form.h"
-#include "platform/virtual_keys.h"
+#include "app/virtual_keys.h"
 
 namespace qeb::replay {
 

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "tests/unit/temp_dir.h"
-#include "tools/replay/driver.h"
-#include "tools/replay/executor.h"
-#include "tools/replay/script.h"
+#include "frontends/headless/driver.h"
+#include "replay/executor.h"
+#include "replay/script.h"
 
 namespace qeb::replay {
 namespace {

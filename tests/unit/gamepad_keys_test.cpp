@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gamepad_map.h"
-#include "platform/virtual_keys.h"
+#include "session/gamepad_map.h"
+#include "app/virtual_keys.h"
 
 namespace qeb {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/kept_games.h"
+#include "replay/kept_games.h"
 #include "tests/unit/temp_dir.h"
 
 namespace qeb {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/options.h"
+#include "frontends/desktop/options.h"
 
 namespace qeb {
 namespace {

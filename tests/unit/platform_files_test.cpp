@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "tests/unit/file_bytes.h"
 #include "tests/unit/temp_dir.h"
 

@@ -10,15 +10,15 @@
 #include <sstream>
 
 #include "platform/files.h"
-#include "platform/kept_games.h"
-#include "platform/recorder.h"
-#include "platform/sdl/events.h"
+#include "replay/kept_games.h"
+#include "replay/recorder.h"
+#include "frontends/desktop/events.h"
 #include "render/window.h"
 #include "scores/score_file.h"
 #include "tests/unit/test_support.h"
-#include "tools/replay/driver.h"
-#include "tools/replay/executor.h"
-#include "tools/replay/script.h"
+#include "frontends/headless/driver.h"
+#include "replay/executor.h"
+#include "replay/script.h"
 
 namespace qeb {
 namespace {

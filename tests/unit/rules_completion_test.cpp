@@ -1,6 +1,6 @@
 // Finished boards, the flash brick, the boss round, the countdown, the bonus
 // boards and the closing screen.
-#include "platform/virtual_keys.h"
+#include "app/virtual_keys.h"
 #include "tests/unit/rules_fixture.h"
 
 namespace qeb::test {

@@ -1,5 +1,5 @@
 // The keys of the game page, the title page's Enter and the hidden mode.
-#include "platform/virtual_keys.h"
+#include "app/virtual_keys.h"
 #include "tests/unit/rules_fixture.h"
 
 namespace qeb::test {

@@ -1,5 +1,5 @@
 // Lives lost at the bottom edge and by capsule, the game over, the net's time.
-#include "platform/virtual_keys.h"
+#include "app/virtual_keys.h"
 #include "tests/unit/rules_fixture.h"
 
 namespace qeb::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/virtual_keys.h"
+#include "app/virtual_keys.h"
 #include "render/glyphs.h"
 #include "scores/score_file.h"
 #include "tests/unit/test_support.h"

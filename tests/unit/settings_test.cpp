@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/settings.h"
+#include "frontends/desktop/settings.h"
 #include "tests/unit/temp_dir.h"
 
 namespace qeb {

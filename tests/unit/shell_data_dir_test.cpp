@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_dir.h"
+#include "platform/posix/data_dir.h"
 #include "tests/unit/test_support.h"
 
 namespace qeb {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/sdl/events.h"
+#include "frontends/desktop/events.h"
 #include "render/window.h"
 #include "tests/unit/test_support.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/form.h"
-#include "platform/frame.h"
+#include "session/frame.h"
 
 namespace qeb {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/events.h"
+#include "frontends/desktop/events.h"
 #include "tests/unit/test_support.h"
 
 namespace qeb {

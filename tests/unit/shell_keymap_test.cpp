@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/keymap.h"
-#include "platform/sign_keys.h"
-#include "platform/virtual_keys.h"
+#include "frontends/desktop/keymap.h"
+#include "session/sign_keys.h"
+#include "app/virtual_keys.h"
 
 namespace qeb {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/mouse.h"
+#include "session/mouse.h"
 #include "render/window.h"
 #include "tests/unit/test_support.h"
 

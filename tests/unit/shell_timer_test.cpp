@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/start.h"
-#include "platform/timers.h"
+#include "frontends/desktop/start.h"
+#include "session/timers.h"
 
 namespace qeb {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/virtual_keys.h"
-#include "platform/window_title.h"
+#include "app/virtual_keys.h"
+#include "session/window_title.h"
 #include "tests/unit/test_support.h"
 
 namespace qeb {

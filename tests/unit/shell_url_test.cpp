@@ -1,7 +1,7 @@
 // What the desktop's opener is handed for the title page's two addresses.
 #include <gtest/gtest.h>
 
-#include "platform/shell_url.h"
+#include "session/shell_url.h"
 #include "tests/unit/test_support.h"
 
 namespace qeb {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/form.h"
-#include "platform/virtual_keys.h"
+#include "app/virtual_keys.h"
 #include "sound/mpeg_decoder.h"
 #include "sound/out_data.h"
 #include "sound/segments.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/errors.h"
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "sound/media_player.h"
 #include "sound/mpeg_decoder.h"
 #include "sound/out_data.h"

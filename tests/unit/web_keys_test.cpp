@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/web/keymap.h"
+#include "frontends/browser/keymap.h"
 
 namespace qeb {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/embedded.h"
-#include "platform/web/mpeg_frames.h"
+#include "frontends/browser/mpeg_frames.h"
 #include "sound/media_player.h"
 #include "sound/mpeg_decoder.h"
 #include "sound/wave_file.h"

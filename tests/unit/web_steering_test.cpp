@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/virtual_keys.h"
-#include "platform/web/steering.h"
+#include "app/virtual_keys.h"
+#include "frontends/browser/steering.h"
 #include "tests/unit/test_support.h"
 
 namespace qeb {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "tests/replay/recorder.h"
 
 using namespace qeb;
