@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "sound/out_data.h"
-#include "test_support.h"
+#include "tests/unit/test_support.h"
 
 namespace qeb {
 namespace {

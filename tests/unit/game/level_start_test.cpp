@@ -8,7 +8,7 @@
 
 #include "game/level_table.h"
 #include "game/random.h"
-#include "test_support.h"
+#include "tests/unit/test_support.h"
 
 namespace qeb {
 namespace {
