@@ -1,4 +1,4 @@
-// The browser's side of DecodeMpegAudio (platform/web/mpeg_decoder.cpp).
+// The browser's side of DecodeMpegAudio (frontends/browser/mpeg_decoder_webaudio.cpp).
 mergeInto(LibraryManager.library, {
   qeb_js_decoded_clip: function (data, size, out, count) {
     // Set by the replay driver for node: it has no sound to play.

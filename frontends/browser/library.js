@@ -1,4 +1,4 @@
-// What the page's C++ asks of the browser (platform/web/page.cpp and
+// What the page's C++ asks of the browser (frontends/browser/page.cpp and
 // web_platform.cpp). The page's own start-up and events are in page.js.
 mergeInto(LibraryManager.library, {
   qeb_js_upload: function (rgba, width, height, x, y, w, h) {

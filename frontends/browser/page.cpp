@@ -29,7 +29,7 @@
 #include "assets/embedded.h"
 
 extern "C" {
-// platform/web/library.js
+// frontends/browser/library.js
 void qeb_js_upload(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void qeb_js_title(const char* text);
 void qeb_js_cursor(int hand);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 extern "C" {
-// platform/web/library.js
+// frontends/browser/library.js
 void qeb_js_store(const char* name, const std::uint8_t* bytes, std::size_t size);
 void qeb_js_store_delete(const char* name);
 }

@@ -7,7 +7,7 @@
 #include "session/shell_url.h"
 
 extern "C" {
-// platform/web/library.js
+// frontends/browser/library.js
 void qeb_js_message(const char* text);
 int qeb_js_audio_open();
 void qeb_js_open(const char* target);

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's gamepads: any controller SDL's game-controller database
 // knows is taken, plugged in before the game or while it runs, and its
-// buttons and stick go to the keys they stand for (platform/gamepad_map.h).
+// buttons and stick go to the keys they stand for (session/gamepad_map.h).
 #include <SDL_events.h>
 #include <SDL_gamecontroller.h>
 

@@ -21,7 +21,7 @@
 #include "replay/recorder.h"
 #include "frontends/desktop/desktop.h"
 #include "frontends/desktop/screen.h"
-#include "frontends/desktop/shell.h"
+#include "frontends/desktop/loop.h"
 #include "frontends/desktop/watch.h"
 #include "frontends/desktop/window_keys.h"
 #include "frontends/desktop/settings.h"

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 cases=(
   "game/tick.cpp|#include \"session/session.h\""
   "render/window.h|  #  include \"replay/script.h\""
-  "app/form.cpp|#include \"frontends/desktop/shell.h\""
+  "app/form.cpp|#include \"frontends/desktop/loop.h\""
   "sound/play_sound.cpp|#include <SDL.h>"
   "platform/posix/data_dir.cpp|#include \"app/form.h\""
   "platform/platform.h|#include \"render/canvas.h\""

@@ -12,7 +12,7 @@
 
 #include "app/form.h"
 #include "frontends/headless/headless.h"
-#include "tests/replay/recorder.h"
+#include "tests/replay/script_writer.h"
 
 using namespace qeb;
 

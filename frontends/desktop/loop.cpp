@@ -1,4 +1,4 @@
-#include "frontends/desktop/shell.h"
+#include "frontends/desktop/loop.h"
 
 #include <SDL.h>
 
