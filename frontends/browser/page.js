@@ -53,17 +53,26 @@
         request.onblocked = function () { store.problem = 'the database is held by another page'; };
       });
     },
+    // Why the kept files could not be read at the start, if they could
+    // not: the game then plays without them, and nothing it saves may
+    // replace them (as on the desktop, a table that could not be read is
+    // never written over).
+    unread: '',
     // Every kept file, as [name, bytes] pairs.
     load: function () {
       return new Promise(function (resolve) {
         if (!store.db) { resolve([]); return; }
+        var failed = function (e) {
+          store.unread = describe(e) || 'the browser gave no reason';
+          resolve([]);
+        };
         var files;
-        try { files = store.db.transaction('files').objectStore('files'); } catch (e) { resolve([]); return; }
+        try { files = store.db.transaction('files').objectStore('files'); } catch (e) { failed(e); return; }
         var keys = files.getAllKeys(), values = files.getAll();
         values.onsuccess = function () {
           resolve(keys.result.map(function (name, i) { return [String(name), new Uint8Array(values.result[i])]; }));
         };
-        values.onerror = function () { resolve([]); };
+        values.onerror = function () { failed(values.error); };
       });
     },
     // One transaction: change(files) puts and deletes, and with them goes
@@ -84,6 +93,7 @@
         }
         return problem;
       };
+      if (store.unread) return Promise.resolve(done('the files kept here could not be read (' + store.unread + ')'));
       return (store.db ? Promise.resolve(store.db) : store.open()).then(function (db) {
         if (!db) return done('the browser keeps no files for this page (' + (store.problem || 'no IndexedDB') + ')');
         return new Promise(function (resolve) {
@@ -338,7 +348,7 @@
       box.top = onDevice((height - h) / 2);
       var columnWidth = Math.max(0, box.left - 16);
       place(header, { left: 8, top: 0, width: columnWidth });
-      place(controls, { left: 8, top: header.offsetHeight + 8, width: columnWidth, height: 2 * kControlsHeight });
+      place(controls, { left: 16, top: header.offsetHeight + 8, width: Math.max(0, columnWidth - 16), height: 2 * kControlsHeight });
       var right = box.left + w + 8;
       place(strip, { left: right, top: 8, width: Math.max(0, width - right - 8), height: height - 16 });
       strip.style.display = 'flex';
@@ -956,6 +966,9 @@
         if (!store.db) {
           page.message('The best players cannot be kept in this browser: ' + (store.problem || 'it has no IndexedDB') +
                        '. They last until the page is closed.');
+        } else if (store.unread) {
+          page.message('The best players kept here cannot be read: ' + store.unread +
+                       '. The game plays without them, and saves nothing over them.');
         }
         callMain([]);
         canvas.focus();
