@@ -246,6 +246,40 @@ test('the page around the game', { timeout: 170000 }, async (t) => {
                      ['application', true]);
   });
 
+  await t.test('the page\'s text stands at 4.5 : 1 or more against its ground, the menu open too', async () => {
+    await page.click('#menu-button');
+    const low = await page.evaluate(() => {
+      const rgb = (c) => (c.match(/[\d.]+/g) || []).map(Number);
+      const lum = ([r, g, b]) => [r, g, b].map((v) => {
+        v /= 255;
+        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      }).reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+      const ground = (e) => {
+        for (; e; e = e.parentElement) {
+          const style = getComputedStyle(e);
+          const gradient = /gradient\(([^)]*)\)/.exec(style.backgroundImage);
+          if (e.tagName === 'BUTTON' && gradient) return rgb(gradient[1]).slice(0, 3);  // a warm button's lighter end
+          const c = rgb(style.backgroundColor);
+          if (c.length === 3 || c[3] > 0.5) return c.slice(0, 3);
+        }
+        return [11, 13, 20];  // the page's own ground
+      };
+      const out = [];
+      for (const e of document.querySelectorAll('body *')) {
+        const text = Array.from(e.childNodes).filter((n) => n.nodeType === 3).map((n) => n.textContent).join('').trim();
+        if (!text || e.getClientRects().length === 0 || getComputedStyle(e).visibility !== 'visible') continue;
+        const color = rgb(getComputedStyle(e).color);
+        if (color[3] === 0) continue;  // the heading's letters are its gradient
+        const [a, b] = [lum(color), lum(ground(e))].sort((x, y) => y - x);
+        const ratio = (a + 0.05) / (b + 0.05);
+        if (ratio < 4.5) out.push(`${text.slice(0, 30)}: ${ratio.toFixed(2)}`);
+      }
+      return out;
+    });
+    await page.click('#menu-close');
+    assert.deepEqual(low, []);
+  });
+
   await t.test('a second page of the game says the game is open elsewhere, writes nothing, and starts once the first closes', async () => {
     await settled(page);
     const before = (await stored(page))['qtolv_e.dat'];
