@@ -424,6 +424,8 @@
     // closes then is no end of the game.
     leaving: false,
     restarting: false,
+    // Another page of the game owns the table; this one waits.
+    elsewhere: false,
     paused: false,
     presented: function () {
       if (page.ready) return;
