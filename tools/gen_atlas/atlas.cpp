@@ -14,21 +14,6 @@ namespace gen {
 
 namespace {
 
-std::string Utf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
 // Draws a small pixel picture given as rows of text: 'X' in colour c, any
 // other letter looked up in the key, '.' left alone.
 void Pixels(Bitmap& b, int x, int y, const std::vector<std::string>& rows, TColor c,
@@ -60,17 +45,6 @@ Mask FitText(const std::string& face, const std::string& text, int w, int h) {
     best = std::move(m);
   }
   return best;
-}
-
-// A glyph of the zodiac, scaled to fit a box of w x h pixels; the small
-// ones from the bold face, their edges firmed up so they read at 8 pixels.
-Mask SignMask(char32_t cp, int w, int h) {
-  static const std::string regular = FindFont("DejaVu Sans");
-  static const std::string bold = FindFont("DejaVu Sans:bold");
-  Mask m = FitText(h < 16 ? bold : regular, Utf8(cp), w, h);
-  if (h < 16)
-    for (double& a : m.a) a = std::min(1.0, a * 1.6);
-  return m;
 }
 
 // ---------------------------------------------------------------- capsules
@@ -315,10 +289,7 @@ void Slot(Bitmap& b, TRect r, TColor frame, TColor inside) {
   b.FillRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, inside);
 }
 
-void SignInSlot(Bitmap& b, TRect r, char32_t cp, TColor ink) {
-  const Mask m = SignMask(cp, r.Width() - 4, r.Height() - 2);
-  DrawMask(b, m, r.Left + (r.Width() - m.width) / 2, r.Top + (r.Height() - m.height) / 2, ink, r);
-}
+Sign SignOf(int board) { return static_cast<Sign>(kSign[board] - 0x2648); }
 
 // Rectangles on the panel (224 x 51, the last row never shown).
 Bitmap DrawPanel() {
@@ -348,7 +319,7 @@ Bitmap DrawPanel() {
     const TRect m = kLevelMarkers[level];
     const TRect slot{m.Left, m.Top - 61 + 35, m.Right, m.Bottom - 61 + 35};
     Slot(p, slot, kDimFrame, kDimInside);
-    SignInSlot(p, slot, kSign[level], kDimInk);
+    DrawMarkerSign(p, slot, SignOf(level), kDimInk, kDimInk);
   }
   const TRect boss{99, 32, 126, 48};
   Slot(p, boss, kDimFrame, kDimInside);
@@ -360,7 +331,7 @@ void DrawLevelMarker(Bitmap& b, int level) {
   const TRect r = kLevelMarkers[level];
   Slot(b, r, kLitFrame, kLitInside);
   b.FillRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Top + 2}, Shade(kLitInside, 1.25));
-  SignInSlot(b, r, kSign[level], kLitInk);
+  DrawMarkerSign(b, r, SignOf(level), kLitInk, Shade(kLitInside, 0.4));
 }
 
 void DrawBossMarker(Bitmap& b) {
@@ -570,7 +541,7 @@ Bitmap DrawAtlas() {
     // the emblem repair shows it on black.
     const TRect r = Emblem(level);
     b.FillRect(EmblemRepair(r.Left, r.Top), kBlack);
-    DrawEmblem(b, r, static_cast<Sign>(kSign[level] - 0x2648));
+    DrawEmblem(b, r, SignOf(level));
   }
 
   // The panel background is drawn once; every patch the panel puts back is

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of the atlas drawn pixel by pixel or with a pen from our own
 // points, with no lettering from a font: the paddle, the signature on the
-// closing screen and the zodiac emblems. Each draws inside its rectangle
+// closing screen, the zodiac emblems and the signs of the marker row. Each draws inside its rectangle
 // only.
 #include "render/canvas.h"
 
@@ -18,5 +18,9 @@ enum class Sign { Aries, Taurus, Gemini, Cancer, Leo, Virgo, Libra, Scorpio, Sag
 
 // The emblem of a sign: a grey medallion on black filling r (50 x 47).
 void DrawEmblem(qeb::Bitmap& b, qeb::TRect r, Sign sign);
+
+// The sign of a marker slot (10 rows high, its frame included), in ink
+// with a shadow down and to the right (none when shadow is ink).
+void DrawMarkerSign(qeb::Bitmap& b, qeb::TRect slot, Sign sign, qeb::TColor ink, qeb::TColor shadow);
 
 }  // namespace gen
