@@ -4,6 +4,7 @@
 // pieces that join, a boss animation that loops).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -315,6 +316,37 @@ TEST_F(AtlasTest, TextPlacesLieOnTheirFields) {
         if (p.dark ? !(sum < 300 && Blue(c) > Red(c) + 40) : sum < 360) ++wrong;
       }
     EXPECT_EQ(wrong, 0);
+  }
+}
+
+// The small lettering is whole pixels: in the name box's caption and the
+// small logo's words every pixel is the ground of its row, the ink, or the
+// caption's shadow, never a grey mixed of two.
+TEST_F(AtlasTest, SmallLetteringHasNoFringe) {
+  struct Piece {
+    const char* what;
+    TRect area;   // in the atlas
+    int ground_x;  // a column of plain ground beside the letters
+    std::vector<TColor> inks;
+    int at_least;  // pixels of the first ink
+  };
+  const Piece pieces[] = {
+      {"the name box's caption", {kNameBox.Left + 12, kNameBox.Top + 6, kNameBox.Left + 115, kNameBox.Top + 16},
+       kNameBox.Left + 8, {clWhite, 0x282A32}, 150},
+      {"the small logo's words", {kMakerLogoSmall.Left + 16, kMakerLogoSmall.Top + 3, kMakerLogoSmall.Right - 2,
+       kMakerLogoSmall.Top + 10}, kMakerLogoSmall.Left + 15, {clBlack}, 50},
+  };
+  for (const Piece& p : pieces) {
+    SCOPED_TRACE(p.what);
+    int fringe = 0, ink = 0;
+    for (int y = p.area.Top; y < p.area.Bottom; ++y)
+      for (int x = p.area.Left; x < p.area.Right; ++x) {
+        const TColor c = A().Pixel(x, y);
+        ink += c == p.inks[0];
+        if (c != A().Pixel(p.ground_x, y) && std::find(p.inks.begin(), p.inks.end(), c) == p.inks.end()) ++fringe;
+      }
+    EXPECT_EQ(fringe, 0);
+    EXPECT_GE(ink, p.at_least);
   }
 }
 

@@ -211,6 +211,16 @@ void DrawBossWall(Bitmap& b, int code) {
   b.FillRect(cell, kBlack);
   const int k = (code - 51) % 5;  // place along a bar, 0 the left end
   if (code <= 60) {
+    // The wall's pipe runs on into each end's rivet, below the top bar
+    // and above the bottom one, so the rivet sits on the pipe's flange
+    // with no gap.
+    if (k == 0 || k == 4) {
+      if (code <= 55) {
+        VPipe(b, cell, 6, 10);
+      } else {
+        VPipe(b, cell, 0, 4);
+      }
+    }
     if (k == 0) {
       HPipe(b, cell, 10, 20);
       HInlay(b, cell, 14, 19);
@@ -480,6 +490,12 @@ void DrawMakerLogo(Bitmap& b, TRect r) {
   const TRect bar{bx, r.Top + 1, r.Right, r.Bottom - 1};
   FillSdf(b, r, [=](double x, double y) { return SdRoundRect(x, y, bar.Left, bar.Top, bar.Right, bar.Bottom, 2.5); },
           [=](double, double y) { return Mix(Rgb(120, 240, 120), Rgb(20, 150, 50), (y - bar.Top) / bar.Height()); });
+  if (bar.Height() < 14) {
+    // At the small logo's size a face only smudges: small capitals by hand.
+    DrawSmallMakerWords(b, bar.Left + (bar.Width() - SmallMakerWordsWidth() + 1) / 2, bar.Top + (bar.Height() - 5) / 2,
+                        kBlack);
+    return;
+  }
   static const std::string face = FindFont("DejaVu Sans:bold");
   const Mask m = FitText(face, "QEB WORKS", bar.Width() - 4, bar.Height() - 3);
   DrawMask(b, m, bar.Left + (bar.Width() - m.width) / 2, bar.Top + (bar.Height() - m.height + 1) / 2, kBlack, r);
@@ -495,13 +511,7 @@ void DrawGameOver(Bitmap& b) {
   });
   StrokeSdf(b, r, sdf, 1.0, Rgb(50, 52, 58));
   StrokeSdf(b, r, [&](double x, double y) { return sdf(x, y) + 1.0; }, 1.0, Rgb(250, 252, 255));
-  static const std::string face = FindFont("DejaVu Sans:bold");
-  const Mask m = FitText(face, "GAME OVER", 113, 17);
-  const int mx = r.Left + (r.Width() - m.width) / 2, my = r.Top + (r.Height() - m.height) / 2;
-  DrawMask(b, Dilate(m, 1), mx - 1, my - 1, Rgb(60, 0, 0), r);
-  DrawMask(b, m, mx, my, [=](double, double y) {
-    return Ramp({Rgb(255, 120, 90), Rgb(240, 20, 10), Rgb(170, 0, 0)}, (y - my) / m.height);
-  }, r);
+  DrawGameOverWords(b, r);
 }
 
 void DrawNameBox(Bitmap& b) {
@@ -514,10 +524,8 @@ void DrawNameBox(Bitmap& b) {
   });
   StrokeSdf(b, r, sdf, 1.0, Rgb(44, 46, 52));
   StrokeSdf(b, r, [&](double x, double y) { return sdf(x, y) + 1.0; }, 1.0, Rgb(236, 240, 246));
-  static const std::string face = FindFont("DejaVu Sans:bold");
-  const Mask m = FitText(face, "Enter your name:", 110, 10);
-  DrawMask(b, m, r.Left + 11, r.Top + 5, Rgb(40, 42, 50), r);
-  DrawMask(b, m, r.Left + 10, r.Top + 4, kWhite, r);
+  // The caption starts where the typed name does, 12 pixels in.
+  DrawNameCaption(b, r.Left + 12, r.Top + 6, kWhite, Rgb(40, 42, 50));
   // The input field: the game writes the name at (12, 23) of the box, 11
   // rows high, so the field runs from row 21 to row 36.
   const TRect field{r.Left + 8, r.Top + 20, r.Right - 8, r.Top + 38};
