@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "render/atlas_layout.h"
 #include "render/images.h"
 #include "tests/unit/test_support.h"
-#include "tools/replay/executor.h"
-#include "tools/replay/script.h"
+#include "replay/executor.h"
+#include "replay/script.h"
 
 namespace qeb {
 namespace {
