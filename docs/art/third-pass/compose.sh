@@ -32,8 +32,8 @@ pair markers-board7 emblem7.png 224x50+0+209 224x20+0+239
 pair markers-board12 markers12.png 224x50+0+209 224x20+0+239
 grid paddle 52x13+58+188 paddle1.png board1.png paddle3.png
 pair cage boss-round.png 224x209+0+0 84x70+60+14
-pair signature gameover.png 224x209+0+0 173x26+27+40
-pair maker-logo gameover.png 224x209+0+0 85x19+73+76
+pair signature closing-screen.png 224x209+0+0 173x26+27+40
+pair maker-logo closing-screen.png 224x209+0+0 85x19+73+76
 pair game-over gameover.png 224x209+0+0 127x25+50+150
 pair name-box namebox.png 224x209+0+0 127x43+50+140
 pair small-maker-logo title.png 224x259+0+0 60x13+12+159

@@ -4,7 +4,8 @@
 # Run once with a driver built on the old atlas (git show COMMIT:assets/atlas.png
 # over assets/atlas.png, rebuild, put it back) into before/, once with the
 # current one into after/; then compose.sh before after . (the boss round
-# comes from the screen tests' boss-round.png of each build).
+# and the closing screen come from the screen tests' boss-round.png and
+# closing-screen.png of each build).
 set -eu
 driver=$1; out=$2; src=$3
 mkdir -p "$out"; cd "$out"
