@@ -7,7 +7,7 @@ if(NOT rc EQUAL 0)
 endif()
 set(failed)
 foreach(name atlas.png boss.png icon-16.png icon-32.png icon-48.png icon-64.png icon-128.png icon-192.png icon-256.png
-             icon-512.png maskable-512.png)
+             icon-512.png icon.svg maskable-512.png)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${name} ${ASSETS}/${name} RESULT_VARIABLE same)
   if(NOT same EQUAL 0)
     list(APPEND failed ${name})
