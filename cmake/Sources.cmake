@@ -54,7 +54,7 @@ qeb_sources(QEB_MPEG_WEBAUDIO_SOURCES frontends/browser mpeg_decoder_webaudio.cp
 # The POSIX files and the data folder with its lock.
 qeb_sources(QEB_POSIX_SOURCES platform/posix data_dir.cpp posix_files.cpp)
 # The replay language, the recorder and the kept games.
-qeb_sources(QEB_REPLAY_SOURCES replay executor.cpp kept_games.cpp recorder.cpp script.cpp start.cpp)
+qeb_sources(QEB_REPLAY_SOURCES replay executor.cpp kept_games.cpp playback.cpp recorder.cpp script.cpp start.cpp)
 # What every front end shares.
 qeb_sources(QEB_SESSION_SOURCES session
   frame.cpp gamepad_map.cpp held_keys.cpp mouse.cpp shell_url.cpp sign_keys.cpp timers.cpp window_title.cpp)
@@ -66,7 +66,7 @@ qeb_sources(QEB_DESKTOP_SOURCES frontends/desktop
   settings.cpp start.cpp watch.cpp window_keys.cpp)
 qeb_sources(QEB_DESKTOP_MAIN frontends/desktop main.cpp)
 qeb_sources(QEB_BROWSER_SOURCES frontends/browser
-  keymap.cpp page.cpp score_import.cpp steering.cpp web_files.cpp web_platform.cpp)
+  canvas_upload.cpp keymap.cpp page.cpp score_import.cpp steering.cpp watch_page.cpp web_files.cpp web_platform.cpp)
 qeb_sources(QEB_HEADLESS_SOURCES frontends/headless driver.cpp headless.cpp)
 
 set(QEB_CORE_SOURCES ${QEB_APP_SOURCES} ${QEB_GAME_SOURCES} ${QEB_RENDER_SOURCES}

@@ -26,6 +26,7 @@ mergeInto(LibraryManager.library, {
   },
   qeb_js_audio_stop: function () { Module['qebPage'].audio.stop(); },
   qeb_js_closed: function () { Module['qebPage'].closed(); },
+  qeb_js_watching: function (on) { Module['qebPage'].watching(!!on); },
   qeb_js_store: function (name, bytes, size) {
     Module['qebPage'].store.put(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
   },

@@ -21,9 +21,11 @@
 #include "session/timers.h"
 #include "session/window_title.h"
 #include "app/virtual_keys.h"
+#include "frontends/browser/canvas_upload.h"
 #include "frontends/browser/keymap.h"
 #include "frontends/browser/score_import.h"
 #include "frontends/browser/steering.h"
+#include "frontends/browser/watch_page.h"
 #include "frontends/browser/web_platform.h"
 #include "render/cp1252.h"
 #include "render/window.h"
@@ -32,10 +34,10 @@
 
 extern "C" {
 // frontends/browser/library.js
-void qeb_js_upload(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void qeb_js_title(const char* text);
 void qeb_js_cursor(int hand);
 void qeb_js_shows(int title_page, int name_entry, int paused);
+void qeb_js_watching(int on);
 }
 
 namespace qeb {
@@ -194,28 +196,8 @@ class Page {
     AfterHandler();
   }
 
-  // Shows what is new since the last frame: only the rectangles that
-  // changed are converted and handed to the canvas.
-  void Present() {
-    ComposeClientArea(form_, next_);
-    const std::vector<TRect> rects = ChangedRects(shown_, next_);
-    if (rects.empty()) return;
-    std::swap(next_, shown_);
-    rgba_.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight * 4);
-    for (const TRect& r : rects) {
-      for (int y = r.Top; y < r.Bottom; ++y) {
-        const TColor* in = shown_.Pixels().data() + static_cast<std::size_t>(y) * kClientWidth;
-        std::uint8_t* out = rgba_.data() + (static_cast<std::size_t>(y) * kClientWidth) * 4;
-        for (int x = r.Left; x < r.Right; ++x) {
-          out[4 * x] = static_cast<std::uint8_t>(in[x] >> 16);
-          out[4 * x + 1] = static_cast<std::uint8_t>(in[x] >> 8);
-          out[4 * x + 2] = static_cast<std::uint8_t>(in[x]);
-          out[4 * x + 3] = 255;
-        }
-      }
-      qeb_js_upload(rgba_.data(), kClientWidth, kClientHeight, r.Left, r.Top, r.Width(), r.Height());
-    }
-  }
+  // Shows what is new since the last frame.
+  void Present() { upload_.Present(form_); }
 
   double TickStat(int which) const {
     switch (which) {
@@ -351,8 +333,7 @@ class Page {
   TForm1 form_;
   LabelPointer pointer_;
   LoopTimers timers_{LoopClock::now()};
-  Bitmap next_, shown_;
-  std::vector<std::uint8_t> rgba_;
+  CanvasUpload upload_;
   std::string title_;  // none set yet
   bool hand_ = false;
   int shows_ = -1;  // not told yet
@@ -371,6 +352,8 @@ class Page {
 };
 
 Page* g_page = nullptr;
+// A recording being watched, in the page game's place.
+WatchPage* g_watch = nullptr;
 std::string g_import_text;
 
 }  // namespace
@@ -379,10 +362,16 @@ std::string g_import_text;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void qeb_web_frame() {
+  if (qeb::g_watch) qeb::g_watch->Frame();
   if (qeb::g_page) qeb::g_page->Frame();
 }
 
 EMSCRIPTEN_KEEPALIVE int qeb_web_key(int down, const char* code, const char* key, int ctrl_or_meta) {
+  if (qeb::g_watch) {
+    // The page ends the watching when this handler has returned.
+    if (qeb::g_watch->Key(down != 0, code)) qeb_js_watching(0);
+    return 1;
+  }
   return qeb::g_page && qeb::g_page->Key(down != 0, code, key, ctrl_or_meta != 0) ? 1 : 0;
 }
 
@@ -423,6 +412,7 @@ EMSCRIPTEN_KEEPALIVE void qeb_web_close() {
 }
 
 EMSCRIPTEN_KEEPALIVE void qeb_web_leave() {
+  if (qeb::g_watch) qeb::g_watch->Leave();
   if (qeb::g_page) qeb::g_page->Leave();
 }
 
@@ -441,10 +431,44 @@ EMSCRIPTEN_KEEPALIVE const char* qeb_web_import_text() { return qeb::g_import_te
 // The game once more, on the files as they are now (an imported table):
 // the page's window closed, as on the way out, and a new one made.
 EMSCRIPTEN_KEEPALIVE void qeb_web_start_again() {
+  delete qeb::g_watch;
+  qeb::g_watch = nullptr;
   if (qeb::g_page) qeb::g_page->Close();
   delete qeb::g_page;
   qeb::g_page = new qeb::Page();
   if (!qeb::g_page->form().Closed()) qeb::g_page->Start();
+}
+
+// A recording to watch, its whole text: 1 when the watching began (the
+// page's game closed, as on the way out), 0 when the recording cannot be
+// watched, and qeb_web_import_text says why.
+EMSCRIPTEN_KEEPALIVE int qeb_web_watch(const char* text, std::size_t length) {
+  qeb::replay::Script script = qeb::replay::ParseScript({text, length});
+  if (!script.errors.empty()) {
+    const qeb::replay::ParseError& e = script.errors.front();
+    qeb::g_import_text = "line " + std::to_string(e.line) + ": " + e.reason;
+    return 0;
+  }
+  if (qeb::g_page) qeb::g_page->Close();
+  delete qeb::g_page;
+  qeb::g_page = nullptr;
+  delete qeb::g_watch;
+  qeb::g_watch = new qeb::WatchPage(std::move(script));
+  qeb_js_watching(1);
+  std::string error;
+  if (!qeb::g_watch->Start(error)) {
+    qeb::g_import_text = error;
+    qeb_js_watching(0);
+    return 0;
+  }
+  return 1;
+}
+
+// The watched window's state, as the replay driver's state line, or "".
+EMSCRIPTEN_KEEPALIVE const char* qeb_web_watch_state() {
+  static std::string state;
+  state = qeb::g_watch ? qeb::g_watch->State() : std::string();
+  return state.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE double qeb_web_tick_stat(int which) { return qeb::g_page ? qeb::g_page->TickStat(which) : 0; }

@@ -448,6 +448,20 @@
       pauseButton.style.visibility = 'hidden';
       document.getElementById('ended').style.display = 'flex';
     },
+    // A recording is being watched (on), or its watching is to end (off):
+    // the page's game then starts again, on its title page.
+    watching: function (on) {
+      page.watchingNow = on;
+      if (on) {
+        nameField.close();
+        pauseButton.style.visibility = 'visible';
+        pauseButton.textContent = 'Stop watching';
+        pauseButton.setAttribute('aria-label', 'Stop watching the recording');
+      } else {
+        setTimeout(startAgain, 0);
+      }
+    },
+    watchingNow: false,
     // What the game shows changed: the title page or the game page, the
     // name box open or not, a pause of the player's.
     shows: function (titlePage, nameEntry, paused) {
@@ -620,7 +634,7 @@
     // tap on the game does.
     pauseButton.addEventListener('click', function () {
       audio.unlock();
-      press(page.paused ? 'Space' : 'Pause');
+      if (page.watchingNow) startAgain(); else press(page.paused ? 'Space' : 'Pause');
       canvas.focus({ preventScroll: true });
     });
     nameField.input.addEventListener('input', nameField.follow);
@@ -687,6 +701,21 @@
       });
     });
     document.getElementById('hint-close').addEventListener('click', hideHint);
+    // A recording chosen in the menu or dropped on the page is watched.
+    var recording = document.getElementById('watch-file');
+    document.getElementById('watch-button').addEventListener('click', function () { recording.click(); });
+    recording.addEventListener('change', function () {
+      var file = recording.files && recording.files[0];
+      recording.value = '';
+      if (file) watchFile(file);
+    });
+    document.addEventListener('dragover', function (e) { e.preventDefault(); });
+    document.addEventListener('drop', function (e) {
+      e.preventDefault();
+      var file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
+      if (!file || modal() || page.elsewhere) return;
+      if (/\.dat$/i.test(file.name)) importScores(file); else watchFile(file);
+    });
     listKept();
   }
 
@@ -874,8 +903,42 @@
     });
   }
 
+  // ---- watching a recording ----------------------------------------------------
+  // Far more than a recording of a long day's play.
+  var kMostRecordingBytes = 64 * 1024 * 1024;
+
+  // A recording of the desktop's or the page's own played again in the
+  // canvas, at its pace; the page's game closes first (saving its table as
+  // on the way out) and starts again on its title page when the watching
+  // ends. Nothing of the watching reaches the stored best players.
+  function watchFile(file) {
+    var name = file.name || 'the file';
+    var refuse = function (why) { page.message('"' + name + '" cannot be watched: ' + why + '.'); };
+    if (file.size > kMostRecordingBytes) {
+      refuse('it is ' + file.size + ' bytes long, more than any recording');
+      return;
+    }
+    showMenu(false);
+    file.arrayBuffer().then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      var ptr = _malloc(Math.max(1, bytes.length));
+      HEAPU8.set(bytes, ptr);
+      hideHint();
+      // The page's game closes for the watching: no end of the page's.
+      page.restarting = true;
+      var watched = _qeb_web_watch(ptr, bytes.length) === 1;
+      page.restarting = false;
+      _free(ptr);
+      if (!watched) refuse(UTF8ToString(_qeb_web_import_text()));
+      canvas.focus({ preventScroll: true });
+    }, function (e) {
+      refuse('it could not be read (' + describe(e) + ')');
+    });
+  }
+
   // The game once more, on the files as they are now.
   function startAgain() {
+    page.watchingNow = false;
     page.restarting = true;
     _qeb_web_start_again();
     page.restarting = false;

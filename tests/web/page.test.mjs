@@ -1,13 +1,16 @@
 // The page around the game in headless Chromium:
-//   node page.test.mjs BUILD_WEB
+//   node page.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER
 // An import is judged before anything is replaced: a damaged or unreadable
 // file is refused with what is wrong and the stored table stays byte for
 // byte; a good one replaces it when the player says so, and the replaced
 // table is kept. A hidden tab pauses a game in play, the tab's title and
 // the Pause button say so; fullscreen from the menu; two pages of the game
 // never write over each other's table; a save the browser's storage
-// refuses is reported and made good by the next save that succeeds.
+// refuses is reported and made good by the next save that succeeds; a
+// recording in the desktop's format is watched at its pace to the state
+// the native driver gives, without touching the stored table.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -15,8 +18,8 @@ import { test } from 'node:test';
 
 import { Probe, gameText, launch, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
 
-const [buildWeb] = process.argv.slice(2);
-if (!buildWeb) throw new Error('usage: page.test.mjs BUILD_WEB');
+const [buildWeb, nativeDriver] = process.argv.slice(2);
+if (!buildWeb || !nativeDriver) throw new Error('usage: page.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER');
 
 // A score file as the game writes it: header, count, scores, levels, names
 // (each byte + 0x35), filler, checksum, sound, auto-move, word, trailer
@@ -349,4 +352,76 @@ test('a save the browser refuses is reported, and the next save that succeeds ke
   await waitReady(page);
   assert.equal(await probe(page, Probe.ScoreCount), 2);
   assert.deepEqual([await gameText(page, 1), await gameText(page, 2)].sort(), ['Dee', 'Eve']);
+});
+
+// A recording as the desktop writes one: the start it found, the events,
+// the ticks between them, and the mark where its kept game begins.
+const kRecording = [
+  'seed 123456789',
+  'scorefile 5d6a147611d2010e00000001037aab9a7aab9a0f0000000100000000007aab9a76',
+  'key 13',
+  'tick 20',
+  'watch-from-here',
+  'key 32',
+  'tick 30',
+  'down 39',
+  'tick 15',
+  'up 39',
+  'tick 15',
+];
+
+// The native driver's state after the recording's last line.
+function nativeEndState(lines) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-watch-'));
+  try {
+    fs.mkdirSync(path.join(work, 'win'));
+    fs.writeFileSync(path.join(work, 'rec.replay'), [...lines, 'state'].join('\n') + '\n');
+    const out = execFileSync(path.resolve(nativeDriver), ['--dir', path.join(work, 'win'), 'rec.replay'], { cwd: work });
+    const states = out.toString().split('\n').filter((l) => l.startsWith('state '));
+    return JSON.parse(states[states.length - 1].slice(6));
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+test('a recording is watched at its pace to the driver\'s end state, and the title page comes back', { timeout: 60000 }, async (t) => {
+  const server = await serve(buildWeb);
+  const chromium = await launch();
+  t.after(async () => {
+    await chromium.close();
+    await server.close();
+  });
+  const page = await open(chromium.browser, server.url);
+  await choose(page, fileOf('table.dat', tableA));
+  await page.waitForFunction(() => document.getElementById('confirm').open, { timeout: 5000, polling: 20 });
+  await page.click('#confirm button[value=yes]');
+  await waitProbe(page, Probe.ScoreCount, 2, 5000);
+  await settled(page);
+
+  // A line the reader refuses: nothing is watched, the game goes on.
+  const input = await page.$('#watch-file');
+  await input.uploadFile(fileOf('bad.replay', 'key 13\ntick many\n'));
+  assert.match(await lastMessage(page), /^"bad\.replay" cannot be watched: line 2: /);
+  assert.equal(await probe(page, Probe.Closed), 0);
+
+  await input.uploadFile(fileOf('game.replay', kRecording.join('\n') + '\n'));
+  await page.waitForFunction(() => /\(watching\)$/.test(document.title), { timeout: 5000, polling: 10 });
+  const began = Date.now();
+  await settled(page);
+  const writes = await page.evaluate(() => Module.qebPage.store.writes);
+  await page.waitForFunction(() => /ended: press a key/.test(document.title), { timeout: 20000, polling: 20 });
+  const seconds = (Date.now() - began) / 1000;
+  // 60 ticks of 30 ms after the mark; the 20 before it are not waited for.
+  assert.ok(seconds >= 1.6 && seconds < 6, `watched in ${seconds} s`);
+  const watched = JSON.parse(await page.evaluate(() => UTF8ToString(_qeb_web_watch_state())));
+  assert.deepEqual(watched, nativeEndState(kRecording));
+  assert.equal(await page.evaluate(() => Module.qebPage.store.writes), writes, 'the watching wrote to the storage');
+
+  await page.focus('#screen');
+  await page.keyboard.press('KeyX');
+  await waitProbe(page, Probe.Page, 1, 5000);
+  assert.equal(await page.title(), 'QEB-Tolvan 1.41');
+  assert.equal(await probe(page, Probe.ScoreCount), 2);
+  assert.equal(await gameText(page, 1), 'Ada');
+  assert.deepEqual(tableOf((await stored(page))['qtolv_e.dat']), tableOf(tableA));
 });
