@@ -775,6 +775,7 @@
     menuButton.setAttribute('aria-expanded', show ? 'true' : 'false');
     if (show) {
       listKept();
+      listGames();
       document.getElementById('fullscreen').focus();
     } else if (document.activeElement && menu.contains(document.activeElement)) {
       canvas.focus({ preventScroll: true });
@@ -802,6 +803,10 @@
       page.message('No best players are stored yet.');
       return;
     }
+    save(name, bytes);
+  }
+
+  function save(name, bytes) {
     var link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     link.download = name;
@@ -903,6 +908,37 @@
     });
   }
 
+  // The kept games, best first, as the game names them in its replays
+  // folder (SCORE-NAME-DATE.replay, -2 and on for a name taken): each with
+  // Watch and Download.
+  var kGames = kDir + '/replays';
+  var kKeptGame = /^(-?\d+)-(.*)-(\d{4}-\d\d-\d\d)(-\d+)?\.replay$/;
+  function listGames() {
+    var list = document.getElementById('kept-games');
+    list.textContent = '';
+    var names = [];
+    try { names = FS.readdir(kGames); } catch (e) { /* none kept yet */ }
+    names.map(function (n) { return [n, kKeptGame.exec(n)]; }).filter(function (g) { return g[1]; })
+      .sort(function (a, b) { return Number(b[1][1]) - Number(a[1][1]) || (a[0] < b[0] ? -1 : 1); })
+      .forEach(function (g) {
+        var name = g[0], m = g[1];
+        var item = document.createElement('li');
+        var label = document.createElement('span');
+        label.textContent = m[1] + ' \u00b7 ' + m[2].replace(/_/g, ' ') + ' \u00b7 ' + m[3];
+        item.appendChild(label);
+        [['Watch', function () { watchBytes(name, FS.readFile(kGames + '/' + name)); }],
+         ['Download', function () { save(name, FS.readFile(kGames + '/' + name)); }]].forEach(function (b) {
+          var button = document.createElement('button');
+          button.type = 'button';
+          button.textContent = b[0];
+          button.setAttribute('aria-label', b[0] + ' ' + label.textContent);
+          button.addEventListener('click', b[1]);
+          item.appendChild(button);
+        });
+        list.appendChild(item);
+      });
+  }
+
   // ---- watching a recording ----------------------------------------------------
   // Far more than a recording of a long day's play.
   var kMostRecordingBytes = 64 * 1024 * 1024;
@@ -918,22 +954,23 @@
       refuse('it is ' + file.size + ' bytes long, more than any recording');
       return;
     }
-    showMenu(false);
-    file.arrayBuffer().then(function (buffer) {
-      var bytes = new Uint8Array(buffer);
-      var ptr = _malloc(Math.max(1, bytes.length));
-      HEAPU8.set(bytes, ptr);
-      hideHint();
-      // The page's game closes for the watching: no end of the page's.
-      page.restarting = true;
-      var watched = _qeb_web_watch(ptr, bytes.length) === 1;
-      page.restarting = false;
-      _free(ptr);
-      if (!watched) refuse(UTF8ToString(_qeb_web_import_text()));
-      canvas.focus({ preventScroll: true });
-    }, function (e) {
+    file.arrayBuffer().then(function (buffer) { watchBytes(name, new Uint8Array(buffer)); }, function (e) {
       refuse('it could not be read (' + describe(e) + ')');
     });
+  }
+
+  function watchBytes(name, bytes) {
+    showMenu(false);
+    var ptr = _malloc(Math.max(1, bytes.length));
+    HEAPU8.set(bytes, ptr);
+    hideHint();
+    // The page's game closes for the watching: no end of the page's.
+    page.restarting = true;
+    var watched = _qeb_web_watch(ptr, bytes.length) === 1;
+    page.restarting = false;
+    _free(ptr);
+    if (!watched) page.message('"' + name + '" cannot be watched: ' + UTF8ToString(_qeb_web_import_text()) + '.');
+    canvas.focus({ preventScroll: true });
   }
 
   // The game once more, on the files as they are now.

@@ -14,7 +14,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 
 import { Probe, gameText, launch, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
 
@@ -74,6 +74,7 @@ function settled(page) {
 }
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-import-'));
+after(() => fs.rmSync(work, { recursive: true, force: true }));
 function fileOf(name, bytes) {
   const file = path.join(work, name);
   fs.writeFileSync(file, bytes);
@@ -106,7 +107,6 @@ test('the page around the game', { timeout: 170000 }, async (t) => {
   t.after(async () => {
     await chromium.close();
     await server.close();
-    fs.rmSync(work, { recursive: true, force: true });
   });
   const page = await open(chromium.browser, server.url);
 
