@@ -33,7 +33,10 @@ all:
 deps:
 	@./scripts/install-deps build
 
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_ARGS) >/dev/null
+# CMake takes CFLAGS and CXXFLAGS from the environment, but not CPPFLAGS,
+# where a distribution's build flags put some of theirs (_FORTIFY_SOURCE).
+CONFIGURE = CFLAGS="$(strip $(CPPFLAGS) $(CFLAGS))" CXXFLAGS="$(strip $(CPPFLAGS) $(CXXFLAGS))" \
+  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_ARGS) >/dev/null
 
 build: deps
 	@$(CONFIGURE)

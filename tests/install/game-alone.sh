@@ -9,8 +9,8 @@ src=$1
 work=$(mktemp -d /tmp/qeb-alone.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# The first code block after the heading "### For packagers".
-lines=$(sed -n '/^### For packagers/,/^###* [^F]/p' "$src/README.md" | sed -n '/^```/,/^```/p' | sed '1d;$d')
+# The first code block after the heading "## For packagers".
+lines=$(awk '/^## For packagers/ { s = 1 } s && /^```/ { n++; if (n == 2) exit; next } s && n == 1' "$src/README.md")
 [ -n "$lines" ] || { echo "FAIL: no packagers' lines in README.md"; exit 1; }
 echo "$lines"
 cd "$src"
