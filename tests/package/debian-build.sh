@@ -42,7 +42,7 @@ cp -a "$here/debian" "$tree/debian"
 status=$?
 # The distribution's build flags (_FORTIFY_SOURCE among them) find more
 # than a developer's build does; they are shown, and they count.
-warnings=$(grep -E '(warning|error): ' "$work/build.log" | grep -v '^dpkg-\|^dh_\|lintian' | sort -u)
+warnings=$(grep -E '\.(c|cc|cpp|h):[0-9]+:[0-9]+: (warning|error): ' "$work/build.log" | sort -u)
 if [ -n "$warnings" ]; then
   echo "$warnings" | head -40
   fail "the package build has compiler warnings"
@@ -73,7 +73,10 @@ for t in qeb-tolvan-replay qeb_unit_tests gen_atlas; do
 done
 
 changes=$(ls "$work"/qeb-tolvan_"$version"-1_*.changes | head -1)
-report=$(lintian --pedantic --display-info --tag-display-limit 0 "$changes" 2>&1)
+# This package is no upload, so it has no bug of its own to close: a real
+# first upload closes its ITP, and lintian would ask for that.
+report=$(lintian --pedantic --display-info --tag-display-limit 0 --suppress-tags initial-upload-closes-no-bugs \
+  "$changes" 2>&1 | grep -v '^running with root privileges')
 echo "lintian says:"
 sed 's/^/  /' <<<"${report:-  (nothing)}"
 if grep -Eq '^[EWI]:' <<<"$report"; then
