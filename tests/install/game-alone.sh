@@ -27,7 +27,8 @@ done
 installed=$(cd "$pkgdir" && find . -type f | sort)
 id=org.example.QebTolvan
 expected=$(printf '%s\n' ./usr/games/qeb-tolvan ./usr/share/applications/$id.desktop \
-  ./usr/share/icons/hicolor/{128x128,16x16,256x256,32x32,48x48,64x64}/apps/$id.png \
+  ./usr/share/icons/hicolor/{128x128,16x16,192x192,256x256,32x32,48x48,512x512,64x64}/apps/$id.png \
+  ./usr/share/icons/hicolor/scalable/apps/$id.svg \
   ./usr/share/man/man6/qeb-tolvan.6 ./usr/share/metainfo/$id.metainfo.xml | sort)
 [ "$installed" = "$expected" ] || { echo "FAIL: installed:"; echo "$installed"; fail=1; }
 [ $fail -eq 0 ] && echo "the game alone built and installed"

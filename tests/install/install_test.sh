@@ -28,16 +28,22 @@ expect=(
   "usr/share/applications/$id.desktop"
   "usr/share/metainfo/$id.metainfo.xml"
 )
-for s in 16 32 48 64 128 256; do expect+=("usr/share/icons/hicolor/${s}x${s}/apps/$id.png"); done
+for s in 16 32 48 64 128 192 256 512; do expect+=("usr/share/icons/hicolor/${s}x${s}/apps/$id.png"); done
+expect+=("usr/share/icons/hicolor/scalable/apps/$id.svg")
 fail=0
 for f in "${expect[@]}"; do
   if [ ! -f "$dest/$f" ]; then echo "missing: $f"; fail=1; fi
 done
 [ -x "$dest/usr/games/qeb-tolvan" ] || { echo "the game is not executable"; fail=1; }
-for s in 16 32 48 64 128 256; do
+for s in 16 32 48 64 128 192 256 512; do
   size=$(identify -format '%wx%h' "$dest/usr/share/icons/hicolor/${s}x${s}/apps/$id.png" 2>/dev/null || echo '?')
   [ "$size" = "${s}x${s}" ] || { echo "icon ${s}x${s} is $size"; fail=1; }
+  # The rounded square's corners are see-through on any desktop.
+  corner=$(convert "$dest/usr/share/icons/hicolor/${s}x${s}/apps/$id.png" -alpha extract -format '%[fx:p{0,0}]' info: 2>/dev/null || echo '?')
+  [ "$corner" = "0" ] || { echo "icon ${s}x${s} has an opaque corner ($corner)"; fail=1; }
 done
+grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$dest/usr/share/icons/hicolor/scalable/apps/$id.svg" 2>/dev/null ||
+  { echo "the scalable icon is not an SVG picture"; fail=1; }
 desktop=$dest/usr/share/applications/$id.desktop
 grep -qx 'StartupWMClass=qeb-tolvan' "$desktop" || { echo "no StartupWMClass"; fail=1; }
 grep -qx "Icon=$id" "$desktop" || { echo "the desktop entry's icon is not $id"; fail=1; }
