@@ -1044,6 +1044,9 @@
         return forever;
       }
       page.elsewhere = true;
+      // A file dropped here opens nothing: this page takes none yet.
+      document.addEventListener('dragover', function (e) { e.preventDefault(); });
+      document.addEventListener('drop', function (e) { e.preventDefault(); });
       document.documentElement.classList.remove('loading');
       document.getElementById('elsewhere').style.display = 'flex';
       window.qebElsewhere = true;
