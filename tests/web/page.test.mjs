@@ -384,7 +384,7 @@ function nativeEndState(lines) {
   }
 }
 
-test('a recording is watched at its pace to the driver\'s end state, and the title page comes back', { timeout: 60000 }, async (t) => {
+test('a recording is watched at its pace to the driver\'s end state, and the title page comes back; the kept games are listed to watch', { timeout: 60000 }, async (t) => {
   const server = await serve(buildWeb);
   const chromium = await launch();
   t.after(async () => {
@@ -424,4 +424,20 @@ test('a recording is watched at its pace to the driver\'s end state, and the tit
   assert.equal(await probe(page, Probe.ScoreCount), 2);
   assert.equal(await gameText(page, 1), 'Ada');
   assert.deepEqual(tableOf((await stored(page))['qtolv_e.dat']), tableOf(tableA));
+
+  // The games kept in the page's replays folder, best first, each watched
+  // from the menu.
+  await page.evaluate((text) => {
+    FS.mkdirTree('/qeb/replays');
+    FS.writeFile('/qeb/replays/120-Bo-2027-01-01.replay', text);
+    FS.writeFile('/qeb/replays/4500-Zoe_Q-2027-01-02.replay', text);
+    FS.writeFile('/qeb/replays/notes.txt', 'not a game');
+  }, kRecording.join('\n') + '\n');
+  await page.click('#menu-button');
+  const games = await page.$$eval('#kept-games li span', (l) => l.map((e) => e.textContent));
+  assert.deepEqual(games, ['4500 \u00b7 Zoe Q \u00b7 2027-01-02', '120 \u00b7 Bo \u00b7 2027-01-01']);
+  await page.click('#kept-games li button');
+  await page.waitForFunction(() => /\(watching/.test(document.title), { timeout: 5000, polling: 10 });
+  await page.click('#pause');
+  await waitProbe(page, Probe.Page, 1, 5000);
 });
