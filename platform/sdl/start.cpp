@@ -190,7 +190,7 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
   Recorder recorder(FindStart(platform.files(), data, seed), std::string(kAppName) + " 1.41, recorded " + LocalTime("%Y-%m-%d %H:%M:%S"));
   recorder.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
   if (options.record) {
-    if (std::string why; !recorder.StreamTo(*options.record, why)) platform.ShowMessage(why);
+    if (std::string why; !recorder.StreamTo(*options.record, why, options.replace, data)) platform.ShowMessage(why);
   }
   // Without a folder of its own the game keeps no games either.
   GameKeeper keeper(recorder, folder.state() == DataFolder::State::Ready ? data + "/replays" : "");
@@ -252,6 +252,18 @@ int RunSdlShell(int argc, char** argv) {
   }
   replay::Script recording;
   if (options.watch && !ReadRecording(*options.watch, recording)) return kBadUsageStatus;
+  // A recording that would write over a file is refused before any window
+  // opens, as a mistyped option is; the file itself is made once the data
+  // folder is held.
+  if (options.record) {
+    if (std::string why; !CanRecordTo(*options.record, options.replace, DataDirectory(), why)) {
+      std::fprintf(stderr, "%s: %s\n", kAppName, why.c_str());
+      return kBadUsageStatus;
+    }
+  }
+  // A recording's reader that goes away makes the next write fail with the
+  // system's text, which the game reports; it must not end the game unsaved.
+  ::signal(SIGPIPE, SIG_IGN);
   // The window as it was left, unless the command line says otherwise for
   // this run.
   const std::string settings_path = SettingsPath();
