@@ -194,6 +194,9 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
   }
   // Without a folder of its own the game keeps no games either.
   GameKeeper keeper(recorder, folder.state() == DataFolder::State::Ready ? data + "/replays" : "");
+  // A keeping killed halfway left its file; this copy holds the folder, so
+  // no other is writing one.
+  if (folder.state() == DataFolder::State::Ready) RemoveKeepingLeftovers(data + "/replays");
   keeper.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
 
   TForm1 form(platform, seed);
