@@ -153,6 +153,22 @@ TEST(ReplayScript, SkipsBlankAndCommentLinesAndCountsEveryLine) {
   EXPECT_EQ(s.errors[1].line, 8);
 }
 
+TEST(ReplayScript, TicksAndSecondsOnLinesInARowAreOneCommand) {
+  // Fifty megabytes of ticks are a count, not a million commands.
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "tick\n";
+  text += "tick 1000000000\ntick 1000000000\ntick 1000000000\ntick 1000000000\ntick 1000000000\n";
+  text += "second\nsecond 3\nkey 13\ntick\n";
+  const Script s = ParseScript(text);
+  ASSERT_TRUE(s.errors.empty());
+  ASSERT_EQ(s.commands.size(), 5u);
+  EXPECT_EQ(s.commands[0].number, 4000200000u);
+  EXPECT_EQ(s.commands[1].number, 1000000000u) << "a count that would not fit starts a command of its own";
+  EXPECT_EQ(s.commands[2].kind, CommandKind::Second);
+  EXPECT_EQ(s.commands[2].number, 4u);
+  EXPECT_EQ(s.commands[4].number, 1u);
+}
+
 TEST(ReplayScript, TheStartIsSetApartFromTheCommands) {
   Script s = ParseScript("# recorded\nseed 9\n\nscorefile 4142\nkey 13\n");
   ASSERT_TRUE(s.errors.empty());

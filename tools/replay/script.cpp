@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "render/cp1252.h"
 
@@ -247,6 +248,12 @@ bool ReadScriptDescriptor(int fd, std::string& text, std::string& reason) {
       reason = std::strerror(errno);
       return false;
     }
+    if (text.size() + static_cast<std::size_t>(n) > kMaxScriptBytes) {
+      text.clear();
+      text.shrink_to_fit();
+      reason = "longer than " + std::to_string(kMaxScriptBytes) + " bytes, more than any recording of a real run";
+      return false;
+    }
     text.append(buf, static_cast<std::size_t>(n));
   }
 }
@@ -298,6 +305,12 @@ Script ParseScript(std::string_view text) {
     }
     if (!error.empty()) {
       script.errors.push_back({number, error});
+    } else if ((c.kind == CommandKind::Tick || c.kind == CommandKind::Second) && !script.commands.empty() &&
+               script.commands.back().kind == c.kind &&
+               script.commands.back().number <= std::numeric_limits<std::uint32_t>::max() - c.number) {
+      // A long idle stretch is many lines of ticks; held as one it costs
+      // no more memory than one line.
+      script.commands.back().number += c.number;
     } else {
       script.commands.push_back(std::move(c));
     }
