@@ -156,12 +156,19 @@ bool Executor::Run(const Command& c) {
       break;
     case CommandKind::Tick:
       for (std::uint32_t i = 0; i < c.number && !f.Closed(); ++i) {
+        // Only a handler changes what a tick would do, so once one would
+        // change nothing, none of the rest of the count will: an idle
+        // stretch of any length costs nothing. (A watcher of every tick
+        // sees them all.)
+        if (!AfterTick && f.Timer1WouldIdle()) break;
         f.Dispatch([&] { f.Timer1Timer(); });
         if (AfterTick) AfterTick();
       }
       break;
     case CommandKind::Second:
-      for (std::uint32_t i = 0; i < c.number && !f.Closed(); ++i) f.Dispatch([&] { f.Timer2Timer(); });
+      for (std::uint32_t i = 0; i < c.number && !f.Closed() && !f.Timer2WouldIdle(); ++i) {
+        f.Dispatch([&] { f.Timer2Timer(); });
+      }
       break;
     case CommandKind::Click:
       switch (c.label) {
