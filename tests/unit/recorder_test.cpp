@@ -282,7 +282,9 @@ TEST(RecorderText, TheStartComesFirstAndTheEventsFollowAsLines) {
   // The driver reads every line the recorder writes.
   const replay::Script s = replay::ParseScript(r.Text());
   EXPECT_TRUE(s.errors.empty());
-  EXPECT_EQ(s.commands.size(), 12u);
+  // The three lines of ticks at the end run as one count.
+  ASSERT_EQ(s.commands.size(), 10u);
+  EXPECT_EQ(s.commands.back().number, 2'500'000'000u);
 }
 
 // Files that answer every read with one result.
