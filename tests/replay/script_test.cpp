@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <streambuf>
 #include <regex>
 #include <sstream>
@@ -324,12 +326,42 @@ TEST(ReplayDriver, ClosesAfterTheLastLineOrAtClose) {
 
 TEST(ReplayDriver, ReportsAShotThatCannotBeWritten) {
   qeb::test::TempDir dir;
-  std::istringstream in("shot Pad " + dir.path() + "/no/such/folder/p.png\nstate\n");
+  std::istringstream in("shot Pad no/such/folder/p.png\nstate\n");
   std::ostringstream out, err;
-  EXPECT_EQ(ReplayMain({"--dir", dir.path()}, in, out, err), 1);
-  EXPECT_EQ(err.str().rfind("line 1: cannot write ", 0), 0u) << err.str();
+  EXPECT_EQ(ReplayMain({"--dir", dir.path(), "--shots", dir.path()}, in, out, err), 1);
+  EXPECT_EQ(err.str(), "line 1: cannot write no/such/folder/p.png: no: No such file or directory\n");
   // The rest of the script still runs.
   EXPECT_EQ(out.str().find("state {"), 0u);
+}
+
+TEST(ReplayDriver, AShotIsWrittenInsideTheShotsFolderOnlyAndNeverThroughALink) {
+  qeb::test::TempDir dir, elsewhere;
+  const std::string shots = dir / "shots";
+  std::filesystem::create_directories(shots + "/sub");
+  auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+  auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  write(dir / "notes.txt", "notes");
+  write(elsewhere / "target.txt", "target");
+  std::filesystem::create_symlink(elsewhere / "target.txt", shots + "/link.png");
+  std::filesystem::create_directory_symlink(elsewhere.path(), shots + "/linked");
+  std::istringstream in("shot Pad ../notes.txt\nshot Pad " + dir / "notes.txt" + "\nshot Pad link.png\n" +
+                        "shot Pad linked/x.png\nshot Pad sub/../../notes.txt\nshot Pad sub/pad.png\n" +
+                        "shot Window ./w.png\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(ReplayMain({"--dir", dir / "win", "--shots=" + shots}, in, out, err), 1);
+  EXPECT_EQ(err.str(), "line 1: cannot write ../notes.txt: it leaves the shots folder\n"
+                       "line 2: cannot write " + dir / "notes.txt" + ": it is outside the shots folder\n"
+                       "line 3: cannot write link.png: it is a symbolic link\n"
+                       "line 4: cannot write linked/x.png: linked: a symbolic link\n"
+                       "line 5: cannot write sub/../../notes.txt: it leaves the shots folder\n");
+  EXPECT_EQ(read(dir / "notes.txt"), "notes");
+  EXPECT_EQ(read(elsewhere / "target.txt"), "target");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere / "x.png"));
+  EXPECT_EQ(read(shots + "/sub/pad.png").substr(1, 3), "PNG");
+  EXPECT_EQ(read(shots + "/w.png").substr(1, 3), "PNG");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "usage: qeb-tolvan-replay [--dir DIR] [SCRIPT]\n";
+constexpr const char* kUsage = "usage: qeb-tolvan-replay [--dir DIR] [--shots DIR] [SCRIPT]\n";
 
 // A private folder of our own, gone with the run.
 class PrivateDir {
@@ -69,7 +69,7 @@ bool ReadStream(std::istream& in, std::string& text, std::string& reason) {
 }  // namespace
 
 int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> dir, scriptPath;
+  std::optional<std::string> dir, scriptPath, shots;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--dir") {
@@ -80,6 +80,16 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
       dir = args[++i];
     } else if (a.rfind("--dir=", 0) == 0 && !dir) {
       dir = a.substr(6);
+    } else if (a == "--shots" || a.rfind("--shots=", 0) == 0) {
+      if (shots || (a == "--shots" && i + 1 >= args.size())) {
+        err << kUsage;
+        return 2;
+      }
+      shots = a == "--shots" ? args[++i] : a.substr(8);
+      if (shots->empty()) {
+        err << kUsage;
+        return 2;
+      }
     } else if (a == "--help" || a == "-h") {
       out << kUsage;
       return 0;
@@ -158,6 +168,7 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     platform.KeepLines = false;
     TForm1 form(platform, script.start.seed.value_or(TRandom{}.Seed));
     Executor executor(form, out, err);
+    if (shots) executor.ShotsFolder = *shots;
     for (const Command& c : script.commands) {
       if (!executor.Run(c)) break;
     }
