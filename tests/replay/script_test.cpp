@@ -268,7 +268,7 @@ TEST(ReplayDriver, MalformedScriptRunsNothing) {
 TEST(ReplayDriver, RefusesBadArguments) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--dir"}, {"--frobnicate"}, {"a.replay", "b.replay"}, {"--dir", ""},
-        {"/no/such/script.replay"}}) {
+        {"/no/such/script.replay"}, {"--replace"}, {"--shots"}, {"--shots="}}) {
     std::istringstream in("state\n");
     std::ostringstream out, err;
     EXPECT_EQ(ReplayMain(args, in, out, err), 2) << args[0];
@@ -307,6 +307,56 @@ TEST(ReplayDriver, AScriptThatCannotBeReadIsOneLineAndStatus2) {
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), c.line);
   }
+}
+
+TEST(ReplayDriver, AStartThatWouldReplaceTheFoldersTableRunsOnlyWhenAskedAndKeepsIt) {
+  qeb::test::TempDir dir;
+  auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+  auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string table = dir / "qtolv_e.dat";
+  struct Run {
+    std::string script;
+    bool replace;
+    int status;
+    std::string err;
+  };
+  const Run runs[] = {
+      {"scorefile none\nstate\n", false, 2,
+       "qeb-tolvan-replay: " + dir.path() + " holds a score file, which the script's start would remove; "
+       "--replace does so and keeps it as " + table + ".replaced\n"},
+      {"scorefile empty\nstate\n", false, 2,
+       "qeb-tolvan-replay: " + dir.path() + " holds a score file, which the script's start would replace; "
+       "--replace does so and keeps it as " + table + ".replaced\n"},
+      {"scorefile none\nstate\n", true, 0, ""},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.script);
+    write(table, "the player's table");
+    std::istringstream in(r.script);
+    std::ostringstream out, err;
+    std::vector<std::string> args = {"--dir", dir.path()};
+    if (r.replace) args.push_back("--replace");
+    EXPECT_EQ(ReplayMain(args, in, out, err), r.status);
+    EXPECT_EQ(err.str(), r.err);
+    if (r.status == 2) {
+      EXPECT_EQ(out.str(), "");
+      EXPECT_EQ(read(table), "the player's table");
+    }
+  }
+  EXPECT_EQ(read(table + ".replaced"), "the player's table");
+  // A second replacement keeps its own copy; a start that leaves the
+  // table as it is needs no asking.
+  write(table, "another table");
+  std::istringstream again("scorefile none\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(ReplayMain({"--dir", dir.path(), "--replace"}, again, out, err), 0);
+  EXPECT_EQ(read(table + ".replaced.1"), "another table");
+  EXPECT_EQ(read(table + ".replaced"), "the player's table");
+  std::istringstream as_found("state\n");
+  EXPECT_EQ(ReplayMain({"--dir", dir.path()}, as_found, out, err), 0);
 }
 
 TEST(ReplayDriver, ClosesAfterTheLastLineOrAtClose) {

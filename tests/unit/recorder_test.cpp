@@ -41,7 +41,8 @@ std::string Replay(const std::string& script, const std::string& dir, const test
   WriteAll(path, script);
   std::istringstream in;
   std::ostringstream out, err;
-  EXPECT_EQ(replay::ReplayMain({"--dir", dir, path}, in, out, err), 0) << err.str();
+  // The folders are the test's own: a start may replace their score file.
+  EXPECT_EQ(replay::ReplayMain({"--dir", dir, "--replace", path}, in, out, err), 0) << err.str();
   return out.str();
 }
 
