@@ -197,6 +197,8 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
   // A keeping killed halfway left its file; this copy holds the folder, so
   // no other is writing one.
   if (folder.state() == DataFolder::State::Ready) RemoveKeepingLeftovers(data + "/replays");
+  // A save of the window's settings killed halfway left its new file too.
+  if (folder.state() == DataFolder::State::Ready) RemoveSettingsLeftovers(SettingsPath());
   keeper.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
 
   TForm1 form(platform, seed);
