@@ -155,6 +155,24 @@ TEST(ReplayScript, SkipsBlankAndCommentLinesAndCountsEveryLine) {
   EXPECT_EQ(s.errors[1].line, 8);
 }
 
+TEST(ReplayScript, ErrorsShowControlCharactersByTheirNumbers) {
+  const struct {
+    std::string line;
+    std::string reason;
+  } cases[] = {
+      {"key \x1b]0;PWNED\x07\x1b[2J", "bad number '\\x1b]0;PWNED\\x07\\x1b[2J'"},
+      {"fly\x7f\x01", "unknown command 'fly\\x7f\\x01'"},
+      {"fly\xc2\x9b" "2J", "unknown command 'fly\\u009b2J'"},
+      {"fly\xff\xc3", "unknown command 'fly\\xff\\xc3'"},
+      {"state J\xc3\xbcrgen\tx", "unexpected 'J\xc3\xbcrgen\tx' after the command"},
+  };
+  for (const auto& c : cases) {
+    const Script s = ParseScript(c.line);
+    ASSERT_EQ(s.errors.size(), 1u) << c.reason;
+    EXPECT_EQ(s.errors[0].reason, c.reason);
+  }
+}
+
 TEST(ReplayScript, TicksAndSecondsOnLinesInARowAreOneCommand) {
   // Fifty megabytes of ticks are a count, not a million commands.
   std::string text;

@@ -284,7 +284,7 @@ void Executor::Shot(const Command& c) {
     // Not the game's failure, so not a message box: the driver reports it
     // itself and ends with a failing status.
     ++shot_failures;
-    err_ << "line " << c.line << ": cannot write " << c.text << ": " << e.what() << '\n';
+    err_ << "line " << c.line << ": cannot write " << Printable(c.text) << ": " << Printable(e.what()) << '\n';
   }
 }
 

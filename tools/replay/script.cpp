@@ -46,7 +46,7 @@ std::string Excerpt(std::string_view s) {
     if ((static_cast<unsigned char>(s[end]) & 0xC0) != 0x80 && chars++ == kMaxQuoted) break;
     ++end;
   }
-  return std::string(s.substr(0, end)) + (end < s.size() ? "..." : "");
+  return Printable(s.substr(0, end)) + (end < s.size() ? "..." : "");
 }
 
 std::string Quote(std::string_view s) { return "'" + Excerpt(s) + "'"; }
@@ -129,6 +129,37 @@ bool TypedText(std::string_view text, std::string& out, std::string& error) {
 }
 
 }  // namespace
+
+std::string Printable(std::string_view s) {
+  std::string out;
+  char buf[16];
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '\t' || (c >= 0x20 && c < 0x7F)) {
+      out += s[i++];
+      continue;
+    }
+    std::size_t next = i;
+    char32_t cp = 0;
+    const bool utf8 = c >= 0x80 && NextUtf8(s, next, cp);
+    if (utf8 && cp >= 0xA0) {
+      out.append(s.substr(i, next - i));
+      i = next;
+      continue;
+    }
+    // A control character (C0, DEL, or C1 in UTF-8) or a byte that is no
+    // UTF-8: shown by its number, so that it never reaches the terminal.
+    if (utf8) {
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
+      i = next;
+    } else {
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      ++i;
+    }
+    out += buf;
+  }
+  return out;
+}
 
 bool ParseLine(std::string_view line, int number, Command& out, std::string& error) {
   error.clear();

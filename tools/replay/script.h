@@ -72,6 +72,11 @@ constexpr std::size_t kMaxScriptBytes = 64u << 20;
 // The most characters of a line an error message quotes.
 constexpr std::size_t kMaxQuoted = 80;
 
+// Text from a script as an error message may show it: control characters
+// (and bytes that are no UTF-8) as \xNN or \uNNNN, so that a script
+// cannot send the terminal its escapes.
+std::string Printable(std::string_view text);
+
 // One line without its line end. Returns false for a line that holds no
 // command (blank or a comment); sets error to a non-empty reason for a
 // malformed one (a line too long is malformed even where it would be a
