@@ -15,9 +15,15 @@ class DataFolder;
 class Screen;
 class TForm1;
 
-// A message box titled "QEB Tolvan" over parent (or none); on standard
-// error when no box can be shown.
+// A message box titled "QEB Tolvan" over parent (or none), its text wrapped
+// to lines that fit a screen; on standard error (as one line) when no box
+// can be shown.
 void ShowDesktopMessage(SDL_Window* parent, const std::string& text);
+
+// text in lines of at most width characters (UTF-8), broken at blanks, or
+// after a "/" or anywhere inside a word too long for a line (a path). Line
+// breaks already there stay.
+std::string WrapMessage(const std::string& text, std::size_t width);
 
 class SdlPlatform : public Platform {
  public:
