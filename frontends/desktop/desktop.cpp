@@ -1,8 +1,13 @@
 #include "frontends/desktop/desktop.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 
@@ -87,9 +92,81 @@ std::string WrapMessage(const std::string& text, std::size_t width) {
   return out;
 }
 
+namespace {
+
+volatile sig_atomic_t g_terminating = 0;
+struct sigaction g_sdl_term {}, g_sdl_int {};
+bool g_watching = false;
+
+// Notes the request and hands it on to SDL, which makes its quit event of it.
+void NoteTermination(int sig) {
+  g_terminating = 1;
+  const struct sigaction& sdl = sig == SIGTERM ? g_sdl_term : g_sdl_int;
+  if (sdl.sa_handler != SIG_DFL && sdl.sa_handler != SIG_IGN && sdl.sa_handler != nullptr) sdl.sa_handler(sig);
+}
+
+// The box in a process of its own (and its group), which the game waits
+// for while it watches for a termination: a termination closes the box at
+// once, where SDL's own wait for its box would hold the game until someone
+// clicks OK. False when no box could be shown.
+bool ShowBox(SDL_Window* parent, const std::string& text) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent) == 0;
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    // The game's own signal handling is not the box's: a termination ends it.
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGINT, SIG_DFL);
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent);
+    ::_exit(shown == 0 ? 0 : 1);
+  }
+  ::setpgid(pid, pid);
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0 && errno != EINTR) return true;
+    if (g_terminating) {
+      ::kill(-pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      // Said where a terminal would show it, as nobody read it.
+      return false;
+    }
+    ::poll(nullptr, 0, 50);
+  }
+}
+
+}  // namespace
+
+TerminationWatch::TerminationWatch() {
+  if (::sigaction(SIGTERM, nullptr, &g_sdl_term) != 0 || ::sigaction(SIGINT, nullptr, &g_sdl_int) != 0) return;
+  struct sigaction note {};
+  note.sa_handler = NoteTermination;
+  sigemptyset(&note.sa_mask);
+  note.sa_flags = SA_RESTART;
+  // Only where SDL handles the signal; one that is ignored stays ignored.
+  if (g_sdl_term.sa_handler != SIG_DFL && g_sdl_term.sa_handler != SIG_IGN) ::sigaction(SIGTERM, &note, nullptr);
+  if (g_sdl_int.sa_handler != SIG_DFL && g_sdl_int.sa_handler != SIG_IGN) ::sigaction(SIGINT, &note, nullptr);
+  g_watching = true;
+}
+
+// SDL's handlers go back in place before SDL stops, which takes them away
+// only when they are its own.
+TerminationWatch::~TerminationWatch() {
+  if (!g_watching) return;
+  struct sigaction now {};
+  if (::sigaction(SIGTERM, nullptr, &now) == 0 && now.sa_handler == NoteTermination) ::sigaction(SIGTERM, &g_sdl_term, nullptr);
+  if (::sigaction(SIGINT, nullptr, &now) == 0 && now.sa_handler == NoteTermination) ::sigaction(SIGINT, &g_sdl_int, nullptr);
+  g_watching = false;
+}
+
+bool TerminationRequested() { return g_terminating != 0; }
+
 void ShowDesktopMessage(SDL_Window* parent, const std::string& text) {
   const std::string wrapped = WrapMessage(text, kBoxColumns);
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, wrapped.c_str(), parent) != 0) {
+  // Once a termination is asked for, no box holds the closing up.
+  if (g_terminating || !ShowBox(parent, wrapped)) {
     std::fprintf(stderr, "%s: %s\n", kAppName, text.c_str());
   }
 }

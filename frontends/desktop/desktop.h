@@ -20,6 +20,21 @@ class TForm1;
 // can be shown.
 void ShowDesktopMessage(SDL_Window* parent, const std::string& text);
 
+// Notes a termination request (SIGTERM or SIGINT, a hang-up included) the
+// moment it comes, beside SDL's own handling of it, which waits for the
+// event loop: a message box that shows gives way to it at once, and the
+// game closes as it does on a termination without a box. For as long as
+// the object lives; made after SDL is started.
+class TerminationWatch {
+ public:
+  TerminationWatch();
+  ~TerminationWatch();
+  TerminationWatch(const TerminationWatch&) = delete;
+  TerminationWatch& operator=(const TerminationWatch&) = delete;
+};
+// Whether a termination was requested while a TerminationWatch lived.
+bool TerminationRequested();
+
 // text in lines of at most width characters (UTF-8), broken at blanks, or
 // after a "/" or anywhere inside a word too long for a line (a path). Line
 // breaks already there stay.

@@ -307,6 +307,7 @@ int RunSdlShell(int argc, char** argv) {
   g_start.video = LoopClock::now();
   int status = 0;
   {
+    TerminationWatch termination;
     HangUpCloses hang_up;
     // The letters are unpacked here rather than inside the first drawing,
     // so that the statistics show what they cost.

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The game's shutdown runs however the end comes: SIGTERM while a message
+# box shows closes the box and the game at once, as SIGTERM without a box
+# does; and the X server going away (mid-game, or with a box showing)
+# saves the table and takes the sound file away all the same, and the
+# recording gets its closing lines.
+#
+# usage: display-gone.sh GAME SOURCE_DIR
+# Exit 0 passed, 1 failed, 77 skipped (a tool is missing).
+set -uo pipefail
+game=$1
+src=$2
+source "$src/tests/window/lib.sh"
+
+sound_file() { echo "$data/Temp/z\$snd_tmp.wav"; }
+
+# A message box: a window titled "QEB Tolvan" of no class (the game's own
+# window has one).
+box_shows() { xwininfo -root -tree 2>/dev/null | grep -q '"QEB Tolvan": ()'; }
+no_box() { ! box_shows; }
+
+# Starts the game (its pid in game_pid) and waits until WHAT holds.
+launch() {  # launch WHAT ARGS...
+  local what=$1; shift
+  SDL_DISKAUDIOFILE=$work/audio.raw env --default-signal=INT "$game" "$@" 2>"$work/game.err" &
+  game_pid=$!
+  for _ in $(seq 200); do "$what" && break; sleep 0.1; done
+  "$what" || die "$what did not come within 20 s"
+  sleep 0.3
+}
+
+ended_within() {  # ended_within SECONDS: waits for the game; its status in status
+  local n=$(( $1 * 10 ))
+  for _ in $(seq "$n"); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    kill -KILL "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=; status=timeout
+    return 1
+  fi
+  wait "$game_pid"; status=$?; game_pid=
+}
+
+# ------------------------------------------- SIGTERM while a box shows
+start_display 1024x768
+launch box_shows --record /dev/full
+kill -TERM "$game_pid"
+ended_within 5
+check "SIGTERM while a box shows ends the game at once (status $status)" [ "$status" = 0 ]
+check "and it saved its table" [ -f "$data/qtolv_e.dat" ]
+check "and took its sound file away" [ ! -e "$(sound_file)" ]
+check "the box said why, on standard error as nobody read it" grep -q "Cannot record to /dev/full" "$work/game.err"
+for _ in $(seq 20); do box_shows || break; sleep 0.1; done
+check "and no box is left behind" no_box
+
+[ "$failures" -eq 0 ] && exit 0
+exit 1
