@@ -1,6 +1,7 @@
 #include "frontends/desktop/desktop.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <string_view>
 
@@ -163,10 +165,50 @@ TerminationWatch::~TerminationWatch() {
 
 bool TerminationRequested() { return g_terminating != 0; }
 
+namespace {
+
+std::function<void()> g_display_shutdown;
+pid_t g_display_owner = 0;
+volatile sig_atomic_t g_display_gone = 0;
+
+// Xlib's handler for a connection that broke: it must not return (Xlib
+// ends the program if it does), so it ends the program itself, after the
+// shutdown. A box's process (a fork of the game) only ends.
+int OnDisplayGone(void*) {
+  if (g_display_gone || ::getpid() != g_display_owner) ::_exit(1);
+  g_display_gone = 1;
+  std::fprintf(stderr, "%s: the display went away; the game closes\n", kAppName);
+  if (g_display_shutdown) g_display_shutdown();
+  std::fflush(nullptr);
+  ::_exit(1);
+}
+
+}  // namespace
+
+void WatchForDisplayGone() {
+  if (std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "x11") != 0) return;
+  // SDL has loaded Xlib; its handler is set in that same library.
+  void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetIOErrorHandler"))) {
+    g_display_owner = ::getpid();
+    set(OnDisplayGone);
+  }
+  ::dlclose(xlib);
+}
+
+DisplayGoneShutdown::DisplayGoneShutdown(std::function<void()> shutdown) { g_display_shutdown = std::move(shutdown); }
+DisplayGoneShutdown::~DisplayGoneShutdown() { g_display_shutdown = nullptr; }
+
+bool DisplayGone() { return g_display_gone != 0; }
+
 void ShowDesktopMessage(SDL_Window* parent, const std::string& text) {
   const std::string wrapped = WrapMessage(text, kBoxColumns);
-  // Once a termination is asked for, no box holds the closing up.
-  if (g_terminating || !ShowBox(parent, wrapped)) {
+  // Once a termination is asked for, no box holds the closing up; with the
+  // display gone there is nowhere to show one.
+  if (g_terminating || g_display_gone || !ShowBox(parent, wrapped)) {
     std::fprintf(stderr, "%s: %s\n", kAppName, text.c_str());
   }
 }
@@ -194,7 +236,7 @@ std::string SdlPlatform::WindowsDirectory() {
 std::unique_ptr<AudioOut> SdlPlatform::OpenAudio(std::string& error) { return MakeSdlAudioOut(error); }
 
 void SdlPlatform::PresentNow() {
-  if (form_) screen_.Present(*form_);
+  if (form_ && !DisplayGone()) screen_.Present(*form_);
 }
 
 }  // namespace qeb

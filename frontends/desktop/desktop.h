@@ -1,6 +1,7 @@
 #pragma once
 // What the form asks of the desktop: message boxes, the shell, the data
 // folder, the sound device and the screen.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,23 @@ class TerminationWatch {
 };
 // Whether a termination was requested while a TerminationWatch lived.
 bool TerminationRequested();
+
+// The X server going away ends the program inside Xlib, where nothing of
+// the game would run. With the display watched, the shutdown given here
+// runs first (once, in the game's own process, with no more drawing and
+// no boxes), and the program then ends with status 1. Watched from when
+// SDL's X11 video is started; a shutdown is in place for as long as its
+// object lives.
+void WatchForDisplayGone();
+class DisplayGoneShutdown {
+ public:
+  explicit DisplayGoneShutdown(std::function<void()> shutdown);
+  ~DisplayGoneShutdown();
+  DisplayGoneShutdown(const DisplayGoneShutdown&) = delete;
+  DisplayGoneShutdown& operator=(const DisplayGoneShutdown&) = delete;
+};
+// True once the display has gone: nothing more may be drawn.
+bool DisplayGone();
 
 // text in lines of at most width characters (UTF-8), broken at blanks, or
 // after a "/" or anywhere inside a word too long for a line (a path). Line

@@ -204,6 +204,14 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
   TForm1 form(platform, seed);
   platform.Attach(&form);
   g_start.form = LoopClock::now();
+  // The display going away closes the game as a termination does.
+  const DisplayGoneShutdown display_gone([&] {
+    if (form.Closed()) return;
+    if (state_print != StatePrint::Never) PrintState("exit", form);
+    recorder.Closing();
+    form.Close();
+    recorder.Flush();
+  });
   // A damaged score file ends the program during start-up, after its
   // message; the window is then never shown.
   if (!form.Closed()) {
@@ -304,6 +312,7 @@ int RunSdlShell(int argc, char** argv) {
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  WatchForDisplayGone();
   g_start.video = LoopClock::now();
   int status = 0;
   {

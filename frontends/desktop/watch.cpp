@@ -211,6 +211,17 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
   // recording of it has nothing more to show.
   if (form.Closed()) return 0;
 
+  // The display going away ends the watching as a close does, and the
+  // private folder goes with it.
+  const DisplayGoneShutdown display_gone([&] {
+    if (!form.Closed()) {
+      if (hooks.closing) hooks.closing(form);
+      form.Close();
+    }
+    std::error_code ec;
+    fs::remove_all(folder.path(), ec);
+  });
+
   Playback playback(form, script.commands);
   // A kept game is watched from where that game began: what came before
   // it in the same run of the game is played at once, unseen and unheard.

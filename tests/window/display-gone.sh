@@ -51,5 +51,37 @@ check "the box said why, on standard error as nobody read it" grep -q "Cannot re
 for _ in $(seq 20); do box_shows || break; sleep 0.1; done
 check "and no box is left behind" no_box
 
+# ------------------------------------------- the X server goes away
+server_gone() {
+  kill -KILL "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=
+}
+game_window() { xdotool search --onlyvisible --classname qeb-tolvan >/dev/null 2>&1; }
+
+# Mid-game, on a first run, with sound and auto-move toggled.
+rm -rf "$data"
+start_display 1024x768
+QEB_TOLVAN_STATE=1 launch game_window --record "$work/game.replay"
+wid=$(xdotool search --onlyvisible --classname qeb-tolvan | head -1)
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+xdotool key Return; sleep 0.3; xdotool key s m; sleep 0.5
+server_gone
+ended_within 10
+check "the X server going away ends the game with 1 (status $status)" [ "$status" = 1 ]
+check "and says so" grep -q "the display went away; the game closes" "$work/game.err"
+check "having closed the game as ever" grep -q '^qeb-tolvan-state exit .*"AutoMove":true.*"SoundOn":false' "$work/game.err"
+check "a first run writes its table" [ -f "$data/qtolv_e.dat" ]
+check "the sound file is taken away" [ ! -e "$(sound_file)" ]
+check "and the recording has its closing lines" [ "$(tail -2 "$work/game.replay" | tr '\n' ' ')" = "state close " ]
+
+# With a box showing.
+rm -rf "$data"
+start_display 1024x768
+launch box_shows --record /dev/full
+server_gone
+ended_within 10
+check "the X server going away while a box shows ends the game (status $status)" [ "$status" = 1 ]
+check "and it saved its table" [ -f "$data/qtolv_e.dat" ]
+check "and took its sound file away" [ ! -e "$(sound_file)" ]
+
 [ "$failures" -eq 0 ] && exit 0
 exit 1
