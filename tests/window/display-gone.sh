@@ -5,11 +5,15 @@
 # saves the table and takes the sound file away all the same, and the
 # recording gets its closing lines.
 #
-# usage: display-gone.sh GAME SOURCE_DIR
+# A game killed while its box shows leaves the box behind, but not its
+# hold on the data folder.
+#
+# usage: display-gone.sh GAME DRIVER SOURCE_DIR
 # Exit 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -uo pipefail
 game=$1
-src=$2
+driver=$2
+src=$3
 source "$src/tests/window/lib.sh"
 
 sound_file() { echo "$data/Temp/z\$snd_tmp.wav"; }
@@ -50,6 +54,18 @@ check "and took its sound file away" [ ! -e "$(sound_file)" ]
 check "the box said why, on standard error as nobody read it" grep -q "Cannot record to /dev/full" "$work/game.err"
 for _ in $(seq 20); do box_shows || break; sleep 0.1; done
 check "and no box is left behind" no_box
+
+# ------------------------------------------- SIGKILL while a box shows
+launch box_shows --record /dev/full
+box_pids=$(ps -o pid= --ppid "$game_pid")
+kill -KILL "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=
+check "the box outlives the game killed under it" box_shows
+printf 'state\n' | "$driver" --dir "$data" >/dev/null 2>"$work/driver.err"
+status=$?
+check "but the folder is free for the next copy (driver status $status: $(cat "$work/driver.err"))" [ "$status" = 0 ]
+# The box runs in a process group of its own.
+for p in $box_pids; do kill -KILL -- "-$p" 2>/dev/null; done
+for _ in $(seq 20); do box_shows || break; sleep 0.1; done
 
 # ------------------------------------------- the X server goes away
 server_gone() {
