@@ -35,7 +35,8 @@ std::size_t Chars(std::string_view s) {
 // Where a word too long for a line is cut: after its last "/" that leaves
 // at most room characters, else at room characters (never inside a
 // UTF-8 character).
-std::size_t CutAt(std::string_view word, std::size_t room) {
+// With at_slash only, 0 where there is no such "/".
+std::size_t CutAt(std::string_view word, std::size_t room, bool at_slash = false) {
   std::size_t bytes = 0, chars = 0, slash = 0;
   while (bytes < word.size() && chars < room) {
     if (word[bytes] == '/') slash = bytes + 1;
@@ -43,6 +44,7 @@ std::size_t CutAt(std::string_view word, std::size_t room) {
     while (bytes < word.size() && (static_cast<unsigned char>(word[bytes]) & 0xC0) == 0x80) ++bytes;
     ++chars;
   }
+  if (at_slash) return slash;
   return slash > 0 && slash < bytes ? slash : bytes;
 }
 
@@ -78,6 +80,17 @@ std::string WrapMessage(const std::string& text, std::size_t width) {
         if (used > 0 && n <= width) {
           flush();
           continue;
+        }
+        // A word longer than a line (a path) starts where the line has
+        // room for a piece of it up to a "/".
+        if (used > 0 && room > 0) {
+          if (const std::size_t piece = CutAt(word, room, true); piece > 0) {
+            current += ' ';
+            current += word.substr(0, piece);
+            word.remove_prefix(piece);
+            flush();
+            continue;
+          }
         }
         if (used > 0) flush();
         const std::size_t cut = CutAt(word, width);

@@ -16,7 +16,7 @@ TEST(MessageWrap, LongLinesBreakAtBlanksAndLongWordsAfterASlash) {
       {"", ""},
       {"QEB Tolvan is already running: another copy", "QEB Tolvan is\nalready running:\nanother copy"},
       // A path longer than a line is cut after a slash, else anywhere.
-      {"in /home/someone/.local/share/qeb-tolvan.", "in\n/home/someone/\n.local/share/\nqeb-tolvan."},
+      {"in /home/someone/.local/share/qeb-tolvan.", "in /home/someone/\n.local/share/\nqeb-tolvan."},
       {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst\nuvwxyz"},
       // Line breaks already there stay; a UTF-8 letter is one character.
       {"First line.\n\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 and more words",
