@@ -65,10 +65,11 @@ constexpr std::size_t kMaxLineBytes = 4096;
 // But for a scorefile line, which carries a whole score file in hex, as
 // long as any the game reads (a recording keeps the file it started from).
 constexpr std::size_t kMaxScoreFileLineBytes = 10 + 2 * kScoreFileReadLimit;
-// The longest script read. A day of play records about 1.3 MB; seven
-// weeks of it without a break is no recording of a real run, and is
-// refused before it costs the memory.
-constexpr std::size_t kMaxScriptBytes = 64u << 20;
+// The longest script read. A day of play records about 1.3 MB; twelve days
+// of it without a break is no recording of a real run, and is refused
+// before it costs the memory (a list of short commands takes up to about
+// sixteen times the file; ticks and seconds in a row take nothing).
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
 // The most characters of a line an error message quotes.
 constexpr std::size_t kMaxQuoted = 80;
 

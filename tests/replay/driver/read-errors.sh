@@ -42,7 +42,7 @@ fi
 "$driver" --dir "$tmp/win" /dev/zero >"$tmp/out" 2>"$tmp/err"
 status=$?
 expect "an endless file" "qeb-tolvan-replay: cannot read /dev/zero"
-grep -q "longer than 67108864 bytes" "$tmp/err" || { echo "an endless file: $(cat "$tmp/err")" >&2; fail=1; }
+grep -q "longer than 16777216 bytes" "$tmp/err" || { echo "an endless file: $(cat "$tmp/err")" >&2; fail=1; }
 
 # Nothing ran, so the Windows folder was never made.
 [ ! -e "$tmp/win" ] || { echo "a script that could not be read made its folder" >&2; fail=1; }
