@@ -230,10 +230,10 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     if (script.commands[i].kind == CommandKind::WatchFromHere) mark = i;
   }
   platform.quiet = true;
-  // A long run-up keeps the window answering: it shows, says that it is
-  // catching up, and closes at once when asked to (a termination request
-  // included).
-  auto last_shown = LoopClock::now() - std::chrono::seconds(1);
+  // A long run-up keeps the window answering: after half a second it
+  // shows, says that it is catching up, and it closes at once when asked
+  // to (a termination request included). A short one stays unseen.
+  auto last_shown = LoopClock::now();
   const bool caught_up = playback.RunTo(mark, [&] {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
