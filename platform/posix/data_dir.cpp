@@ -133,8 +133,15 @@ void DataFolder::Lock(int folder) {
     // No lock file in a folder that cannot be written: no copy can change
     // anything in it, so none needs keeping out. A lock file that is there
     // and cannot be opened at all is in the way.
-    if (errno != ENOENT) {
-      Refuse("Cannot use the data folder " + path_ + ": its lock file " + kLockFileName + ": " + std::strerror(errno));
+    const int err = errno;
+    struct stat st {};
+    if (err == EACCES && ::fstatat(folder, kLockFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid != ::geteuid()) {
+      // Left by a run as another user (sudo): only its removal helps, and
+      // whether another copy holds it cannot be told.
+      Refuse("Cannot use the data folder " + path_ + ": its lock file " + kLockFileName +
+             " belongs to another user and cannot be opened; remove it");
+    } else if (err != ENOENT) {
+      Refuse("Cannot use the data folder " + path_ + ": its lock file " + kLockFileName + ": " + std::strerror(err));
     }
     return;
   }

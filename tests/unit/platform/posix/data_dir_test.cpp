@@ -235,6 +235,34 @@ TEST(DataFolderHold, ALockFileThatMayNotBeWrittenStillKeepsASecondCopyOut) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "2, 4: not held; 3: no chmod; 5: the second copy was not kept out";
 }
 
+// One left by a run as root (sudo) cannot even be read: the folder is not
+// used, and the message says what to do.
+TEST(DataFolderHold, ALockFileOfAnotherUserThatCannotBeReadIsNamed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave a file of another user";
+  test::TempDir tmp;
+  const std::string dir = tmp / "share/qeb-tolvan";
+  { DataFolder first(dir, true); ASSERT_EQ(first.state(), DataFolder::State::Ready); }
+  ASSERT_EQ(::chmod((dir + "/" + kLockFileName).c_str(), 0600), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chown(tmp.path().c_str(), 65534, 65534) != 0 || ::chown((tmp / "share").c_str(), 65534, 65534) != 0 ||
+        ::chown(dir.c_str(), 65534, 65534) != 0 || ::chown((dir + "/Temp").c_str(), 65534, 65534) != 0 ||
+        ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+      ::_exit(77);
+    }
+    const DataFolder folder(dir, true);
+    const std::string want = "Cannot use the data folder " + dir + ": its lock file " + kLockFileName +
+                             " belongs to another user and cannot be opened; remove it. The game plays on without "
+                             "sound and keeps no best players.";
+    ::_exit(folder.state() == DataFolder::State::Unusable && folder.error() == want ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // A copy killed while a child of its own lives on (a message box in a
 // forked process) lets go of the folder all the same.
 TEST(DataFolderHold, AChildOfAKilledCopyDoesNotKeepTheFolder) {
