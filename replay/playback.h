@@ -4,6 +4,7 @@
 // start's lines do nothing, and a close ends it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "replay/executor.h"
@@ -22,7 +23,9 @@ class Playback {
 
   // Runs every line before index end at once. A stretch of ticks that
   // would change nothing (hours of a title page) is passed over whole.
-  void RunTo(std::size_t end);
+  // Every so often between the steps, keep() is asked whether to go on.
+  // False when it said no.
+  bool RunTo(std::size_t end, const std::function<bool()>& keep);
 
  private:
   TForm1& form_;

@@ -940,8 +940,9 @@
   }
 
   // ---- watching a recording ----------------------------------------------------
-  // Far more than a recording of a long day's play.
-  var kMostRecordingBytes = 64 * 1024 * 1024;
+  // As the replay reader has it: far more than a recording of a long day's
+  // play.
+  var kMostRecordingBytes = 16 * 1024 * 1024;
 
   // A recording of the desktop's or the page's own played again in the
   // canvas, at its pace; the page's game closes first (saving its table as

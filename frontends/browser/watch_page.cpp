@@ -79,15 +79,31 @@ bool WatchPage::Start(std::string& error) {
   playback_ = std::make_unique<replay::Playback>(*form_, script_.commands);
   // A damaged score file ends the game before its window shows; the
   // recording of it has nothing more to show.
-  if (!form_->Closed()) playback_->RunTo(replay::WatchMark(script_.commands));
+  catching_up_ = !form_->Closed();
+  CatchUp();
+  return true;
+}
+
+// What comes before the mark runs unseen, a slice of each animation frame
+// at a time, so that the page answers however long that is.
+void WatchPage::CatchUp() {
+  const auto until = LoopClock::now() + std::chrono::milliseconds(12);
+  if (catching_up_ && !playback_->RunTo(replay::WatchMark(script_.commands), [&] { return LoopClock::now() < until; })) {
+    Show();
+    return;
+  }
+  catching_up_ = false;
   platform_.quiet = false;
   over_ = form_->Closed();
   pace_ = LoopTimer(kTick, LoopClock::now());
   Show();
-  return true;
 }
 
 void WatchPage::Frame() {
+  if (catching_up_) {
+    CatchUp();
+    return;
+  }
   if (paused_ || over_) return;
   const std::uint64_t due = std::min(pace_.Passed(LoopClock::now()), kMostTicksAFrame);
   for (std::uint64_t i = 0; i < due && !over_; ++i) {
@@ -97,6 +113,7 @@ void WatchPage::Frame() {
 }
 
 bool WatchPage::Key(bool down, std::string_view code) {
+  if (catching_up_) return false;
   if (code == "ArrowRight" && fast_ != down && !over_) {
     fast_ = down;
     pace_ = LoopTimer(fast_ ? kTick / kFast : kTick, LoopClock::now());
@@ -124,7 +141,8 @@ std::string WatchPage::State() const { return form_ ? replay::StateJson(*form_) 
 void WatchPage::Show() {
   if (!form_) return;
   std::string title = (form_->Caption.empty() ? std::string("QEB Tolvan") : Cp1252ToUtf8(form_->Caption)) + " (watching";
-  if (over_) title += ", ended: press a key";
+  if (catching_up_) title += ", catching up";
+  else if (over_) title += ", ended: press a key";
   else if (paused_) title += ", paused";
   else if (fast_) title += ", 4x";
   title += ")";
@@ -132,7 +150,7 @@ void WatchPage::Show() {
     title_ = title;
     qeb_js_title(title_.c_str());
   }
-  if (!form_->Closed()) upload_.Present(*form_);
+  if (!form_->Closed() && !catching_up_) upload_.Present(*form_);
 }
 
 }  // namespace qeb

@@ -2,8 +2,8 @@
 // A recording (a .replay of the desktop's or the browser's) watched on the
 // page: played at the pace it was played, with its sound, on a private
 // folder of the page's files that never reaches the stored best players.
-// What came before its watch-from-here mark plays at once, unseen and
-// unheard. Space pauses and plays on, Right held runs it four times as
+// What came before its watch-from-here mark plays first, unseen and
+// unheard, as fast as the page can while it keeps answering. Space pauses and plays on, Right held runs it four times as
 // fast, and once it has ended any key ends the watching.
 #include <memory>
 #include <string>
@@ -57,6 +57,7 @@ class WatchPage {
   std::string State() const;
 
  private:
+  void CatchUp();
   void Show();
 
   replay::Script script_;
@@ -65,7 +66,7 @@ class WatchPage {
   std::unique_ptr<replay::Playback> playback_;
   CanvasUpload upload_;
   LoopTimer pace_;
-  bool paused_ = false, fast_ = false, over_ = false;
+  bool catching_up_ = false, paused_ = false, fast_ = false, over_ = false;
   std::string title_;
 };
 
