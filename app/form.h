@@ -140,4 +140,8 @@ class TForm1 : public GameState {
   bool closed_ = false;
 };
 
+// Whether the form shows its title page (Zzas and the labels) rather than
+// the game, for whoever looks at the form from outside it.
+inline bool IsTitlePage(const TForm1& form) { return form.Notebook1.PageIndex == kTitlePage; }
+
 }  // namespace qeb

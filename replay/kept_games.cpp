@@ -102,6 +102,12 @@ std::vector<Kept> ListKept(const std::string& folder) {
   return kept;
 }
 
+// The errors of a link() that the file system cannot make at all, rather
+// than one it refused for this name.
+bool NoHardLinks(int err) {
+  return err == EPERM || err == EMLINK || err == ENOSYS || err == EOPNOTSUPP || err == EXDEV;
+}
+
 }  // namespace
 
 std::string KeptGameName(std::int32_t score, const std::string& name, const std::string& date) {
@@ -144,7 +150,23 @@ std::string KeepGame(const std::string& folder, std::int32_t score, const std::s
   for (int n = 1;; ++n) {
     path = folder + "/" + (n == 1 ? base : stem + "-" + std::to_string(n) + kEnding);
     if (::link(temp.c_str(), path.c_str()) == 0) break;
-    if (errno != EEXIST || n >= 1000) throw fail("cannot link", path);
+    if (errno == EEXIST && n < 1000) continue;
+    if (!NoHardLinks(errno)) throw fail("cannot link", path);
+    // A file system without hard links (FAT, the browser's memory): the
+    // name is taken with a new empty file, which the whole one replaces.
+    const int reserved = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (reserved < 0) {
+      if (errno == EEXIST && n < 1000) continue;
+      throw fail("cannot create", path);
+    }
+    ::close(reserved);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+      const int err = errno;
+      ::unlink(path.c_str());
+      errno = err;
+      throw fail("cannot rename", path);
+    }
+    break;
   }
   ::close(fd);
   ::unlink(temp.c_str());
@@ -174,7 +196,7 @@ std::string Today() { return LocalTime("%Y-%m-%d"); }
 
 void GameKeeper::Observe(const TForm1& form) {
   if (form.Closed()) return;
-  const bool title = form.Notebook1.PageIndex == 1;
+  const bool title = IsTitlePage(form);
   if (title_ && !title) recorder_.GameStarted();
   // The name box closes only when Enter has put the name into the table.
   if (name_entry_ && !form.NameEntry && !folder_.empty()) {

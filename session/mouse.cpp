@@ -26,7 +26,7 @@ TSensorLabel& LabelPointer::Label(int n) const {
 }
 
 int LabelPointer::LabelAt(TPoint p) const {
-  if (form_.Notebook1.PageIndex != kTitlePage) return 0;
+  if (!IsTitlePage(form_)) return 0;
   for (int n = 1; n <= 4; ++n) {
     const TSensorLabel& l = Label(n);
     if (!l.Visible) continue;

@@ -5,14 +5,16 @@
 #include <cstdio>
 
 #include "platform/posix/data_dir.h"
+#include "session/session.h"
 #include "session/shell_url.h"
+#include "session/window_title.h"
 #include "frontends/desktop/audio.h"
 #include "frontends/desktop/screen.h"
 
 namespace qeb {
 
 void ShowDesktopMessage(SDL_Window* parent, const std::string& text) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent) != 0) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kGameTitle, text.c_str(), parent) != 0) {
     std::fprintf(stderr, "%s: %s\n", kAppName, text.c_str());
   }
 }
@@ -40,7 +42,7 @@ std::string SdlPlatform::WindowsDirectory() {
 std::unique_ptr<AudioOut> SdlPlatform::OpenAudio(std::string& error) { return MakeSdlAudioOut(error); }
 
 void SdlPlatform::PresentNow() {
-  if (form_) screen_.Present(*form_);
+  if (session_) session_->Present();
 }
 
 }  // namespace qeb

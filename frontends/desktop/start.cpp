@@ -18,13 +18,13 @@
 #include "platform/posix/data_dir.h"
 #include "replay/kept_games.h"
 #include "frontends/desktop/options.h"
-#include "replay/recorder.h"
 #include "frontends/desktop/desktop.h"
 #include "frontends/desktop/screen.h"
 #include "frontends/desktop/loop.h"
 #include "frontends/desktop/watch.h"
 #include "frontends/desktop/window_keys.h"
 #include "frontends/desktop/settings.h"
+#include "session/session.h"
 #include "session/timers.h"
 #include "render/glyphs.h"
 #include "replay/executor.h"
@@ -80,9 +80,9 @@ bool ReadRecording(const std::string& path, replay::Script& script) {
 }
 
 
-void PrintStats(const Shell& shell, const Screen& screen) {
+void PrintStats(const Session& session, const Screen& screen) {
   auto line = [](const char* key, double value) { std::fprintf(stderr, "qeb-tolvan-stats %s: %.3f\n", key, value); };
-  const IntervalStats& t1 = shell.timer1_stats();
+  const IntervalStats& t1 = session.timer1_stats();
   // Timer1's figures are over its calls only: the intervals between one
   // call and the next, not across the stretches (title page, pause) where
   // the tick was idle and not called.
@@ -184,50 +184,46 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
   SDL_StartTextInput();
   SdlPlatform platform(screen, &folder);
   const std::string data = folder.path();
+  long seconds = 0;
+  const TForm1* form = nullptr;
   // The form starts from the generator's own seed, and finds the score
   // file as it is now.
-  const std::uint32_t seed = TRandom{}.Seed;
-  Recorder recorder(FindStart(platform.files(), data, seed), std::string(kAppName) + " 1.41, recorded " + LocalTime("%Y-%m-%d %H:%M:%S"));
-  recorder.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
-  if (options.record) {
-    if (std::string why; !recorder.StreamTo(*options.record, why)) platform.ShowMessage(why);
-  }
-  // Without a folder of its own the game keeps no games either.
-  GameKeeper keeper(recorder, folder.state() == DataFolder::State::Ready ? data + "/replays" : "");
-  keeper.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
-
-  TForm1 form(platform, seed);
-  platform.Attach(&form);
+  SessionSetup setup{
+      .seed = TRandom{}.Seed,
+      .record = true,
+      .data_folder = data,
+      .comment = std::string(kAppName) + " 1.41, recorded " + LocalTime("%Y-%m-%d %H:%M:%S"),
+      .record_to = options.record.value_or(""),
+      // Without a folder of its own the game keeps no games either.
+      .kept_folder = folder.state() == DataFolder::State::Ready ? data + "/replays" : "",
+      .failure = [&platform](const std::string& why) { platform.ShowMessage(why); },
+      .every_second =
+          [&] {
+            ++seconds;
+            if (state_print == StatePrint::EverySecond) PrintState("second " + std::to_string(seconds), *form);
+          },
+      .after_tick = nullptr,
+      .closing =
+          [&] {
+            if (state_print != StatePrint::Never) PrintState("exit", *form);
+          },
+  };
+  Session session(platform, screen, std::move(setup));
+  form = &session.form();
+  platform.Attach(&session);
   g_start.form = LoopClock::now();
   // A damaged score file ends the program during start-up, after its
   // message; the window is then never shown.
-  if (!form.Closed()) {
-    long seconds = 0;
-    Shell::Hooks hooks{
-        .recorder = &recorder,
-        .keeper = &keeper,
-        .every_second =
-            [&] {
-              ++seconds;
-              if (state_print == StatePrint::EverySecond) PrintState("second " + std::to_string(seconds), form);
-            },
-        .closing =
-            [&] {
-              if (state_print != StatePrint::Never) PrintState("exit", form);
-              recorder.Closing();
-            },
-        .window = &window,
-    };
-    Shell shell(form, screen, std::move(hooks));
-    screen.SetCaption(form.Caption);
+  if (!session.Closed()) {
+    DesktopLoop loop(session, screen, &window);
+    screen.SetTitle(session.Title());
     screen.Show();
     // SDL reports the gamepads already plugged in as newly come, so those
     // and the ones plugged in later are taken the same way.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    shell.Run();
-    if (StatsWanted()) PrintStats(shell, screen);
+    loop.Run();
+    if (StatsWanted()) PrintStats(session, screen);
   }
-  recorder.Flush();
   platform.Attach(nullptr);
 }
 

@@ -13,6 +13,9 @@
 #include "frontends/desktop/desktop.h"
 #include "frontends/desktop/screen.h"
 #include "frontends/desktop/window_keys.h"
+#include "platform/posix/private_folder.h"
+#include "render/cp1252.h"
+#include "session/session.h"
 #include "session/timers.h"
 #include "replay/executor.h"
 #include "replay/start.h"
@@ -64,22 +67,17 @@ class WatchPlatform : public SdlPlatform {
   std::string dir_;
 };
 
-class PrivateFolder {
+// What the watching shows of its session: the picture; the title is its
+// own, and the pointer plays no part.
+class WatchView : public SessionView {
  public:
-  PrivateFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "qeb-tolvan-watch-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) path_ = tmpl;
+  explicit WatchView(Screen& screen) : screen_(screen) {}
+  void Picture(const Bitmap& picture, const std::vector<TRect>& changed) override {
+    screen_.Picture(picture, changed);
   }
-  ~PrivateFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-  const std::string& path() const { return path_; }
 
  private:
-  std::string path_;
+  Screen& screen_;
 };
 
 // The recording's lines in order, a tick at a time.
@@ -139,10 +137,10 @@ class Playback {
 }  // namespace
 
 int WatchRecording(Screen& screen, const replay::Script& script, const WatchHooks& hooks) {
-  PrivateFolder folder;
+  PrivateFolder folder("qeb-tolvan-watch");
   std::string why;
   if (folder.path().empty()) {
-    std::fprintf(stderr, "%s: cannot make a private folder to watch in\n", kAppName);
+    std::fprintf(stderr, "%s: cannot make a private folder to watch in: %s\n", kAppName, folder.error().c_str());
     return 1;
   }
   WatchPlatform platform(screen, folder.path());
@@ -150,7 +148,14 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     std::fprintf(stderr, "%s: %s\n", kAppName, why.c_str());
     return 1;
   }
-  TForm1 form(platform, script.start.seed.value_or(TRandom{}.Seed));
+  WatchView view(screen);
+  const TForm1* watched = nullptr;
+  SessionSetup setup;
+  setup.seed = script.start.seed.value_or(TRandom{}.Seed);
+  if (hooks.closing) setup.closing = [&] { hooks.closing(*watched); };
+  Session session(platform, view, std::move(setup));
+  TForm1& form = session.form();
+  watched = &form;
   // A damaged score file ends the game before its window shows; the
   // recording of it has nothing more to show.
   if (form.Closed()) return 0;
@@ -163,9 +168,9 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     if (script.commands[i].kind == CommandKind::WatchFromHere) mark = i;
   }
   platform.quiet = true;
-  playback.RunTo(mark);
+  session.Replayed([&] { playback.RunTo(mark); });
   platform.quiet = false;
-  platform.Attach(&form);
+  platform.Attach(&session);
 
   bool paused = false, fast = false, over = form.Closed(), quit = form.Closed();
   auto show = [&] {
@@ -174,10 +179,10 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     if (over) caption += ", ended: press a key";
     else if (paused) caption += ", paused";
     else if (fast) caption += ", 4x";
-    screen.SetCaption(caption + ")");
-    screen.Present(form);
+    screen.SetTitle(Cp1252ToUtf8(caption + ")"));
   };
   screen.Show();
+  session.Start(LoopClock::now());
   show();
 
   LoopTimer pace(kTick, LoopClock::now());
@@ -231,16 +236,17 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     }
     if (quit || paused || over) continue;
     if (pace.Due(LoopClock::now())) {
-      if (!playback.Step()) over = true;
+      // Each tick of the recording with the events before it is one event
+      // of the watching, for the sound as for the picture.
+      bool more = true;
+      session.Replayed([&] { more = playback.Step(); });
+      if (!more) over = true;
       if (form.Closed()) quit = true;
       show();
     }
   }
 
-  if (!form.Closed()) {
-    if (hooks.closing) hooks.closing(form);
-    form.Close();
-  }
+  session.Close();
   platform.Attach(nullptr);
   return 0;
 }

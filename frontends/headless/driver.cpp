@@ -15,6 +15,7 @@
 
 #include "app/form.h"
 #include "platform/posix/data_dir.h"
+#include "platform/posix/private_folder.h"
 #include "frontends/headless/headless.h"
 #include "replay/executor.h"
 #include "replay/script.h"
@@ -26,26 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage = "usage: qeb-tolvan-replay [--dir DIR] [SCRIPT]\n";
-
-// A private folder of our own, gone with the run.
-class PrivateDir {
- public:
-  PrivateDir() {
-    std::string tmpl = (fs::temp_directory_path() / "qeb-tolvan-replay-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary folder in " + tmpl);
-    path_ = tmpl;
-  }
-  ~PrivateDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  PrivateDir(const PrivateDir&) = delete;
-  PrivateDir& operator=(const PrivateDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // All of a stream; false with the reason when reading it fails (a file
 // stream throws, with the system's error).
@@ -114,7 +95,7 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     return 2;
   }
 
-  std::optional<PrivateDir> temp;
+  std::optional<PrivateFolder> temp;
   std::string windows;
   try {
     if (dir) {
@@ -123,7 +104,8 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
       if (fs::create_directories(*dir)) fs::permissions(*dir, fs::perms::owner_all);
       windows = *dir;
     } else {
-      temp.emplace();
+      temp.emplace("qeb-tolvan-replay");
+      if (temp->path().empty()) throw std::runtime_error(temp->error());
       windows = temp->path();
     }
   } catch (const std::exception& e) {

@@ -2,11 +2,16 @@
 //   node browser.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER
 // The title canvas is the native driver's picture byte for byte; keys
 // start a game and the ball moves; the sounds reach WebAudio; an arrow
-// held goes on after another key's key-up; a lost game takes a name; a
+// held goes on after another key's key-up; a lost game takes a name and
+// is kept, its recording playing to the same end in the native driver; a
 // reload finds the player and the settings, and shows the same picture
 // the native driver draws from the stored file; a gamepad starts a game
 // and steers.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { test } from 'node:test';
 
 import { Probe, canvasRgb, launch, nativeShots, openGame, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
@@ -150,6 +155,24 @@ test('a game in the browser, from the title page to a stored best player', { tim
     assert.equal(await probe(page, Probe.ScoreCount), 1);
     assert.equal(await probe(page, Probe.Page), 1);
     assert.deepEqual(await page.evaluate(() => Module.qebPage.messages), []);
+  });
+
+  await t.test('the game is kept, and plays again natively to the name going in', async () => {
+    const kept = await page.evaluate(() => FS.readdir('/qeb/replays').filter((n) => n.endsWith('.replay')));
+    assert.equal(kept.length, 1);
+    assert.match(kept[0], /^[0-9]+-Zoe_Q-[0-9]{4}-[0-9]{2}-[0-9]{2}\.replay$/);
+    const text = await page.evaluate((name) => FS.readFile('/qeb/replays/' + name, { encoding: 'utf8' }), kept[0]);
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-kept-'));
+    try {
+      fs.writeFileSync(path.join(work, 'kept.replay'), text);
+      const out = execFileSync(path.resolve(nativeDriver), [path.join(work, 'kept.replay')], { encoding: 'utf8' });
+      const states = out.split('\n').filter((l) => l.startsWith('state '));
+      const last = JSON.parse(states[states.length - 1].slice(6));
+      assert.equal(last.ScoreNames[0], 'Zoe Q');
+      assert.equal(last.NameEntry, false);
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
   });
 
   await t.test('a reload finds the player and the settings', async () => {

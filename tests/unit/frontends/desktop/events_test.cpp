@@ -9,19 +9,16 @@
 namespace qeb {
 namespace {
 
-// The window's events as SDL hands them over, made by hand; the form runs
-// on the headless platform, the window is taken to be at scale 3.
-class ShellEvents : public test::FormFixture {
+// The window's events as SDL hands them over, made by hand; the session
+// runs on the headless platform, the window is taken to be at scale 3.
+class ShellEvents : public test::SessionFixture {
  protected:
   void SetUp() override {
-    FormFixture::SetUp();
-    pointer = std::make_unique<LabelPointer>(f());
+    SessionFixture::SetUp();
     router = std::make_unique<EventRouter>(
-        f(), *pointer,
-        EventRouter::Hooks{.after_handler = [this](bool) { ++handlers; },
-                           .redraw = [this] { ++redraws; },
-                           .to_client = [](int x, int y) { return ToClient(x, y, Placement{3, 0, 0}); },
-                           .window_command = [this](WindowCommand c) { commands.push_back(c); }});
+        *session, EventRouter::Hooks{.redraw = [this] { ++redraws; },
+                                     .to_client = [](int x, int y) { return ToClient(x, y, Placement{3, 0, 0}); },
+                                     .window_command = [this](WindowCommand c) { commands.push_back(c); }});
   }
 
   void Key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc, Uint16 mod = KMOD_NONE, bool repeat = false) {
@@ -66,7 +63,6 @@ class ShellEvents : public test::FormFixture {
     router->Handle(e);
   }
 
-  std::unique_ptr<LabelPointer> pointer;
   std::unique_ptr<EventRouter> router;
   // Enter, then Space: a game with the ball in play.
   void StartPlaying() {
@@ -75,7 +71,7 @@ class ShellEvents : public test::FormFixture {
     ASSERT_FALSE(f().Timer1WouldIdle());
   }
 
-  int handlers = 0;
+  int& handlers = view.handlers;
   int redraws = 0;
   std::vector<WindowCommand> commands;
 };

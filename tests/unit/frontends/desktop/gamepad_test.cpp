@@ -9,14 +9,13 @@ namespace qeb {
 namespace {
 
 // A virtual gamepad plugged into SDL's game-controller layer; its events
-// go through the window's router to a form on the headless platform.
-class ShellGamepad : public test::FormFixture {
+// go through the window's router to a session on the headless platform.
+class ShellGamepad : public test::SessionFixture {
  protected:
   void SetUp() override {
-    FormFixture::SetUp();
+    SessionFixture::SetUp();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    pointer = std::make_unique<LabelPointer>(f());
-    router = std::make_unique<EventRouter>(f(), *pointer, EventRouter::Hooks{});
+    router = std::make_unique<EventRouter>(*session, EventRouter::Hooks{});
     Pump();  // whatever the machine has plugged in already
     Plug();
   }
@@ -67,7 +66,6 @@ class ShellGamepad : public test::FormFixture {
   // The last key the game page saw, as its hidden label writes it.
   std::string LastKey() { return f().Label1.Caption; }
 
-  std::unique_ptr<LabelPointer> pointer;
   std::unique_ptr<EventRouter> router;
   int index = -1;
   SDL_JoystickID id = -1;
