@@ -3,7 +3,7 @@
 // capsule until it is caught. Prints the script to standard output; the
 // comments and checks after the catch are written by hand.
 //
-// Not part of the build; compile it like tests/replay/golden/make_whole_game.cpp.
+// Built with the tests (tests/replay/CMakeLists.txt); run by hand.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
