@@ -192,7 +192,7 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
       .seed = TRandom{}.Seed,
       .record = true,
       .data_folder = data,
-      .comment = std::string(kAppName) + " 1.41, recorded " + LocalTime("%Y-%m-%d %H:%M:%S"),
+      .comment = std::string(kAppName) + " " QEB_VERSION ", recorded " + LocalTime("%Y-%m-%d %H:%M:%S"),
       .record_to = options.record.value_or(""),
       // Without a folder of its own the game keeps no games either.
       .kept_folder = folder.state() == DataFolder::State::Ready ? data + "/replays" : "",
