@@ -41,7 +41,7 @@ Session::Session(Platform& platform, SessionView& view, SessionSetup setup)
       recorder_(MakeRecorder(platform, setup_)),
       form_(platform, setup_.seed),
       pointer_(form_),
-      pads_([this](KeySource source, std::uint16_t vk, bool down) { Key(source, vk, down); }) {
+      gamepads_([this](KeySource source, std::uint16_t vk, bool down) { Key(source, vk, down); }) {
   if (recorder_) {
     // Without a folder of its own the game keeps no games either.
     keeper_ = std::make_unique<GameKeeper>(*recorder_, setup_.kept_folder);
@@ -149,30 +149,30 @@ void Session::Text(std::string_view utf8) {
 
 void Session::KeyboardLost() { held_.Forget(kKeyboard); }
 
-void Session::GamepadPlugged(int pad) { pads_.Plugged(pad); }
+void Session::GamepadPlugged(int pad) { gamepads_.Plugged(pad); }
 
 void Session::GamepadUnplugged(int pad) {
   if (form_.Closed()) return;
   Bracket event(*this);
-  pads_.Unplugged(pad);
+  gamepads_.Unplugged(pad);
 }
 
-void Session::GamepadButton(int pad, PadButton button, bool down) {
+void Session::GamepadPress(int pad, GamepadButton button, bool down) {
   if (form_.Closed()) return;
   Bracket event(*this);
-  pads_.Button(pad, button, down, IsTitlePage(form_));
+  gamepads_.Button(pad, button, down, IsTitlePage(form_));
 }
 
 void Session::GamepadStick(int pad, int x) {
   if (form_.Closed()) return;
   Bracket event(*this);
-  pads_.Stick(pad, x);
+  gamepads_.Stick(pad, x);
 }
 
 void Session::GamepadPoll(int pad, unsigned buttons, int stick_x) {
   if (form_.Closed()) return;
   Bracket event(*this);
-  pads_.Poll(pad, buttons, stick_x, IsTitlePage(form_));
+  gamepads_.Poll(pad, buttons, stick_x, IsTitlePage(form_));
 }
 
 void Session::PointerMoved(TPoint p) {

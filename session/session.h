@@ -115,7 +115,7 @@ class Session {
   // and the left stick's lean are reported as they change, or polled whole.
   void GamepadPlugged(int pad);
   void GamepadUnplugged(int pad);
-  void GamepadButton(int pad, PadButton button, bool down);
+  void GamepadPress(int pad, GamepadButton button, bool down);
   void GamepadStick(int pad, int x);
   void GamepadPoll(int pad, unsigned buttons, int stick_x);
 
@@ -182,7 +182,7 @@ class Session {
   LabelPointer pointer_;
   LoopTimers timers_{LoopClock::now()};
   HeldArrows held_;
-  GamepadKeys pads_;
+  GamepadKeys gamepads_;
   int depth_ = 0;
   bool slept_idle_ = false;
   Bitmap next_, shown_;

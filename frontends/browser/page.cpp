@@ -84,7 +84,7 @@ class Page : public SessionView {
   // The page lost the keyboard (another window or tab has it).
   void KeyboardLost() { session_.KeyboardLost(); }
 
-  // A gamepad's state as the page read it this frame: the PadButton bits
+  // A gamepad's state as the page read it this frame: the GamepadButton bits
   // held and the left stick, -32767 to 32767.
   void Gamepad(int pad, unsigned buttons, int stick_x) { session_.GamepadPoll(pad, buttons, stick_x); }
   void GamepadGone(int pad) { session_.GamepadUnplugged(pad); }

@@ -531,8 +531,8 @@
   // with the standard layout (any other puts its buttons anywhere) and
   // turns what changed into keys, as the desktop does with a pad's events.
   // The standard layout's buttons for d-pad left, d-pad right, A, Start, Y
-  // and Back, in the order of the game's bits (PadButton).
-  var kPadButtons = [14, 15, 0, 9, 3, 8];
+  // and Back, in the order of the game's bits (GamepadButton).
+  var kGamepadButtons = [14, 15, 0, 9, 3, 8];
   var padsHeld = {};  // index -> the bits of the last state told
 
   function pollGamepads() {
@@ -542,8 +542,8 @@
       var pad = pads[i];
       if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
       var bits = 0;
-      for (var b = 0; b < kPadButtons.length; b++) {
-        var button = pad.buttons[kPadButtons[b]];
+      for (var b = 0; b < kGamepadButtons.length; b++) {
+        var button = pad.buttons[kGamepadButtons[b]];
         if (button && button.pressed) bits |= 1 << b;
       }
       var x = Math.max(-1, Math.min(1, pad.axes[0] || 0));

@@ -35,7 +35,7 @@ void EventRouter::Handle(const SDL_Event& e) {
     return;
   }
   drop_text_ = false;
-  if (pads_.Handle(e)) return;
+  if (gamepads_.Handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:  // the last window closed, or SIGINT, SIGTERM or SIGHUP
       session_.Close();

@@ -27,7 +27,7 @@ class EventRouter {
     std::function<void(WindowCommand)> window_command = nullptr;
   };
 
-  EventRouter(Session& session, Hooks hooks) : session_(session), hooks_(std::move(hooks)), pads_(session) {}
+  EventRouter(Session& session, Hooks hooks) : session_(session), hooks_(std::move(hooks)), gamepads_(session) {}
 
   void Handle(const SDL_Event& e);
 
@@ -37,7 +37,7 @@ class EventRouter {
 
   Session& session_;
   Hooks hooks_;
-  Gamepads pads_;
+  Gamepads gamepads_;
   // The keys whose key-down was a window command: their key-up goes nowhere
   // either, whatever modifiers are still held by then.
   std::vector<SDL_Scancode> taken_;

@@ -8,14 +8,14 @@
 namespace qeb {
 namespace {
 
-std::optional<PadButton> PadButtonFor(int button) {
+std::optional<GamepadButton> GamepadButtonFor(int button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::kDpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::kDpadRight;
-    case SDL_CONTROLLER_BUTTON_A: return PadButton::kA;
-    case SDL_CONTROLLER_BUTTON_START: return PadButton::kStart;
-    case SDL_CONTROLLER_BUTTON_Y: return PadButton::kY;
-    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::kBack;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::kDpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::kDpadRight;
+    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::kA;
+    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::kStart;
+    case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::kY;
+    case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::kBack;
     default: return std::nullopt;
   }
 }
@@ -32,8 +32,8 @@ bool Gamepads::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEREMOVED: Removed(e.cdevice.which); return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (const auto button = PadButtonFor(e.cbutton.button)) {
-        session_.GamepadButton(e.cbutton.which, *button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      if (const auto button = GamepadButtonFor(e.cbutton.button)) {
+        session_.GamepadPress(e.cbutton.which, *button, e.type == SDL_CONTROLLERBUTTONDOWN);
       }
       return true;
     case SDL_CONTROLLERAXISMOTION:

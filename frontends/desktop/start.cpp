@@ -233,7 +233,7 @@ int ClientScale(int usable_width, int usable_height) {
   return std::max(1, std::min(usable_width * 4 / 5 / kClientWidth, usable_height * 4 / 5 / kClientHeight));
 }
 
-int RunSdlShell(int argc, char** argv) {
+int RunDesktop(int argc, char** argv) {
   // The command line is answered before anything else: --help and a
   // mistyped option need no display, and leave no file behind.
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));

@@ -245,8 +245,8 @@ TEST(RecorderText, TheStartComesFirstAndTheEventsFollowAsLines) {
   r.Ticks(3);
   r.Second();
   r.Char('\xE9');
-  r.Click(RecordedLabel::Scores);
-  r.Click(RecordedLabel::Mail);
+  r.Click(replay::LabelName::Scores);
+  r.Click(replay::LabelName::Mail);
   r.Ticks(2'500'000'000ull);
   EXPECT_EQ(r.Text(), "# t\nseed 0\nscorefile none\n"
                       "tick\ndown 13\nchar 13\nup 13\ntick 5\nsecond\nchar 233\nclick SCORES\nclick MAIL\n"

@@ -10,7 +10,7 @@ namespace {
 
 // A virtual gamepad plugged into SDL's game-controller layer; its events
 // go through the window's router to a session on the headless platform.
-class ShellGamepad : public test::SessionFixture {
+class DesktopGamepad : public test::SessionFixture {
  protected:
   void SetUp() override {
     SessionFixture::SetUp();
@@ -73,7 +73,7 @@ class ShellGamepad : public test::SessionFixture {
   int device_events = 0;
 };
 
-TEST_F(ShellGamepad, StartAPlaysAGameAsEnterAndSpaceDo) {
+TEST_F(DesktopGamepad, StartAPlaysAGameAsEnterAndSpaceDo) {
   Press(SDL_CONTROLLER_BUTTON_START);
   ASSERT_EQ(f().Notebook1.PageIndex, 0) << "Start is Enter on the title page";
   EXPECT_TRUE(f().BallHeld);
@@ -94,7 +94,7 @@ TEST_F(ShellGamepad, StartAPlaysAGameAsEnterAndSpaceDo) {
   EXPECT_EQ(LastKey(), "77") << "the other buttons are no keys";
 }
 
-TEST_F(ShellGamepad, DpadAndStickSteerWithADeadZone) {
+TEST_F(DesktopGamepad, DpadAndStickSteerWithADeadZone) {
   Press(SDL_CONTROLLER_BUTTON_START);
   Press(SDL_CONTROLLER_BUTTON_A);
   Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
@@ -127,7 +127,7 @@ TEST_F(ShellGamepad, DpadAndStickSteerWithADeadZone) {
 
 // A gamepad repeats nothing, so the paddle goes on after another button's
 // key-up only because the arrow held is pressed again.
-TEST_F(ShellGamepad, ADirectionStillHeldGoesOnAfterAnotherButton) {
+TEST_F(DesktopGamepad, ADirectionStillHeldGoesOnAfterAnotherButton) {
   Press(SDL_CONTROLLER_BUTTON_START);
   Press(SDL_CONTROLLER_BUTTON_A);
   Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
@@ -138,7 +138,7 @@ TEST_F(ShellGamepad, ADirectionStillHeldGoesOnAfterAnotherButton) {
   EXPECT_EQ(f().PaddleX, x0 + f().PaddleStep);
 }
 
-TEST_F(ShellGamepad, UnpluggedWhileSteeringLetsGoAndPlugsInAgain) {
+TEST_F(DesktopGamepad, UnpluggedWhileSteeringLetsGoAndPlugsInAgain) {
   Press(SDL_CONTROLLER_BUTTON_START);
   Press(SDL_CONTROLLER_BUTTON_A);
   Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);

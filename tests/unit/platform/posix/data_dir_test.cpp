@@ -18,7 +18,7 @@
 namespace qeb {
 namespace {
 
-TEST(ShellDataDir, FromTheEnvironment) {
+TEST(PosixDataFolder, FromTheEnvironment) {
   const struct {
     const char* xdg;
     const char* home;
@@ -46,7 +46,7 @@ mode_t ModeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-TEST(ShellDataDir, MakesMissingFoldersPrivate) {
+TEST(PosixDataFolder, MakesMissingFoldersPrivate) {
   test::TempDir tmp;
   const std::string dir = tmp / "share/deeper/qeb-tolvan";
   std::string why;
@@ -55,7 +55,7 @@ TEST(ShellDataDir, MakesMissingFoldersPrivate) {
   for (const std::string& p : {tmp / "share", tmp / "share/deeper", dir}) EXPECT_EQ(ModeOf(p), 0700u) << p;
 }
 
-TEST(ShellDataDir, KeepsTheModeOfAnExistingFolder) {
+TEST(PosixDataFolder, KeepsTheModeOfAnExistingFolder) {
   test::TempDir tmp;
   const std::string dir = tmp / "mine";
   ASSERT_EQ(::mkdir(dir.c_str(), 0750), 0);
@@ -66,7 +66,7 @@ TEST(ShellDataDir, KeepsTheModeOfAnExistingFolder) {
   EXPECT_EQ(ModeOf(dir + "/qeb-tolvan"), 0700u);
 }
 
-TEST(ShellDataDir, FileInTheWayFails) {
+TEST(PosixDataFolder, FileInTheWayFails) {
   test::TempDir tmp;
   std::ofstream(tmp / "file") << "x";
   std::string why;
