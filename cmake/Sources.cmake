@@ -52,7 +52,7 @@ qeb_sources(QEB_MPEG_MPG123_SOURCES sound mpeg_decoder_mpg123.cpp)
 qeb_sources(QEB_MPEG_WEBAUDIO_SOURCES frontends/browser mpeg_decoder_webaudio.cpp mpeg_frames.cpp)
 
 # The POSIX files and the data folder with its lock.
-qeb_sources(QEB_POSIX_SOURCES platform/posix data_dir.cpp posix_files.cpp private_folder.cpp)
+qeb_sources(QEB_POSIX_SOURCES platform/posix data_folder.cpp posix_files.cpp private_folder.cpp)
 # The replay language, the recorder and the kept games.
 qeb_sources(QEB_REPLAY_SOURCES replay executor.cpp kept_games.cpp recorder.cpp script.cpp start.cpp)
 # What every front end shares.

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "app/form.h"
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 #include "replay/recorder.h"
 #include "render/cp1252.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 #include "session/session.h"
 #include "session/shell_url.h"
 #include "session/window_title.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/form.h"
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 #include "replay/kept_games.h"
 #include "frontends/desktop/options.h"
 #include "frontends/desktop/desktop.h"

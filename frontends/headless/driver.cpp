@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "app/form.h"
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 #include "platform/posix/private_folder.h"
 #include "frontends/headless/headless.h"
 #include "replay/executor.h"

@@ -1,4 +1,4 @@
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 
 #include <fcntl.h>
 #include <pwd.h>

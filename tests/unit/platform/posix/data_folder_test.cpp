@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 #include "tests/unit/test_support.h"
 
 namespace qeb {
