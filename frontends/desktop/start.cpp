@@ -297,7 +297,7 @@ int RunDesktop(int argc, char** argv) {
     // in a private folder of its own and needs no hold.
     std::optional<DataFolder> folder;
     if (!options.watch) {
-      folder.emplace(DataDirectory(), /*lock=*/true);
+      folder.emplace(DataFolderPath(), /*lock=*/true);
       if (folder->state() == DataFolder::State::Busy) {
         ShowDesktopMessage(nullptr, folder->error());
         SDL_Quit();

@@ -33,11 +33,11 @@ TEST(PosixDataFolder, FromTheEnvironment) {
       {"/", "/home/u", "/qeb-tolvan"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DataDirectoryFor(c.xdg, c.home), c.dir) << (c.xdg ? c.xdg : "(unset)");
+    EXPECT_EQ(DataFolderPathFor(c.xdg, c.home), c.dir) << (c.xdg ? c.xdg : "(unset)");
   }
   // No length limit: a path far beyond the old 124 characters is kept whole.
   const std::string deep = "/" + std::string(300, 'x');
-  EXPECT_EQ(DataDirectoryFor(deep.c_str(), "/home/u"), deep + "/qeb-tolvan");
+  EXPECT_EQ(DataFolderPathFor(deep.c_str(), "/home/u"), deep + "/qeb-tolvan");
 }
 
 mode_t ModeOf(const std::string& path) {
