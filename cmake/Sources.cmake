@@ -53,8 +53,9 @@ qeb_sources(QEB_MPEG_WEBAUDIO_SOURCES frontends/browser mpeg_decoder_webaudio.cp
 
 # The POSIX files and the data folder with its lock.
 qeb_sources(QEB_POSIX_SOURCES platform/posix data_folder.cpp posix_files.cpp private_folder.cpp)
-# The replay language, the recorder and the kept games.
-qeb_sources(QEB_REPLAY_SOURCES replay executor.cpp kept_games.cpp recorder.cpp script.cpp start.cpp)
+# The replay language, the playback of a recording, the recorder and the
+# kept games.
+qeb_sources(QEB_REPLAY_SOURCES replay executor.cpp kept_games.cpp playback.cpp recorder.cpp script.cpp start.cpp)
 # What every front end shares.
 qeb_sources(QEB_SESSION_SOURCES session
   frame.cpp gamepad_map.cpp held_keys.cpp mouse.cpp session.cpp shell_url.cpp sign_keys.cpp timers.cpp window_title.cpp)

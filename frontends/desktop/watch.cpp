@@ -17,15 +17,13 @@
 #include "render/cp1252.h"
 #include "session/session.h"
 #include "session/timers.h"
-#include "replay/executor.h"
+#include "replay/playback.h"
 #include "replay/start.h"
 
 namespace qeb {
 namespace {
 
 namespace fs = std::filesystem;
-using replay::Command;
-using replay::CommandKind;
 
 constexpr auto kTick = std::chrono::microseconds(30'000);
 constexpr int kFast = 4;  // how much faster the watching runs while Right is held
@@ -80,60 +78,6 @@ class WatchView : public SessionView {
   Screen& screen_;
 };
 
-// The recording's lines in order, a tick at a time.
-class Playback {
- public:
-  Playback(TForm1& form, const std::vector<Command>& commands)
-      : form_(form), commands_(commands), executor_(form, std::cout, std::cerr) {
-    one_tick_.kind = CommandKind::Tick;
-    one_tick_.number = 1;
-  }
-
-  // Runs the lines up to and including the next tick, taking no line at
-  // or past index limit. False once there is nothing more to run.
-  bool Step(std::size_t limit) {
-    while (!form_.Closed()) {
-      if (ticks_left_ > 0) {
-        --ticks_left_;
-        executor_.Run(one_tick_);
-        return true;
-      }
-      if (next_ >= limit || next_ >= commands_.size()) return false;
-      const Command& c = commands_[next_++];
-      switch (c.kind) {
-        case CommandKind::Tick: ticks_left_ = c.number; break;
-        case CommandKind::Close: next_ = commands_.size(); return false;
-        // What a script asks to be shown or written is not the game's;
-        // a watching writes nothing.
-        case CommandKind::State:
-        case CommandKind::Shot:
-        case CommandKind::Seed:
-        case CommandKind::ScoreFile:
-        case CommandKind::WatchFromHere: break;
-        default: executor_.Run(c); break;
-      }
-    }
-    return false;
-  }
-  bool Step() { return Step(commands_.size()); }
-
-  // Runs every line before index end at once. A stretch of ticks that
-  // would change nothing (hours of a title page) is passed over whole.
-  void RunTo(std::size_t end) {
-    while (Step(end)) {
-      if (form_.Timer1WouldIdle()) ticks_left_ = 0;
-    }
-  }
-
- private:
-  TForm1& form_;
-  const std::vector<Command>& commands_;
-  replay::Executor executor_;
-  Command one_tick_;
-  std::size_t next_ = 0;
-  std::uint32_t ticks_left_ = 0;
-};
-
 }  // namespace
 
 int WatchRecording(Screen& screen, const replay::Script& script, const WatchHooks& hooks) {
@@ -160,13 +104,10 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
   // recording of it has nothing more to show.
   if (form.Closed()) return 0;
 
-  Playback playback(form, script.commands);
+  replay::Playback playback(form, script.commands, std::cerr);
   // A kept game is watched from where that game began: what came before
   // it in the same run of the game is played at once, unseen and unheard.
-  std::size_t mark = 0;
-  for (std::size_t i = 0; i < script.commands.size(); ++i) {
-    if (script.commands[i].kind == CommandKind::WatchFromHere) mark = i;
-  }
+  const std::size_t mark = replay::WatchStart(script.commands);
   platform.quiet = true;
   session.Replayed([&] { playback.RunTo(mark); });
   platform.quiet = false;

@@ -30,7 +30,7 @@ int main() {
     return false;
   };
   {
-    replay::Recorder r{f};
+    replay::ScriptWriter r{f};
     r.StartOnBoard('3');
     for (long t = 0; t < 20000 && !caught(); ++t) {
       r.KeepLives();

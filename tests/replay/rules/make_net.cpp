@@ -21,7 +21,7 @@ int main() {
   HeadlessPlatform platform{dir};
   TForm1 f{platform};
   {
-    replay::Recorder r{f};
+    replay::ScriptWriter r{f};
     r.StartOnBoard('2');
     for (long t = 0; t < 20000 && f.NetSeconds == 0; ++t) {
       r.KeepLives();
