@@ -2,7 +2,8 @@
 //   node browser.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER
 // The title canvas is the native driver's picture byte for byte; keys
 // start a game and the ball moves; the sounds reach WebAudio; an arrow
-// held goes on after another key's key-up; a lost game takes a name and
+// held goes on after another key's key-up; the tab's title says when the
+// game is paused; a lost game takes a name and
 // is kept, its recording playing to the same end in the native driver; a
 // reload finds the player and the settings, and shows the same picture
 // the native driver draws from the stored file; a gamepad starts a game
@@ -139,6 +140,15 @@ test('a game in the browser, from the title page to a stored best player', { tim
     assert.equal(await probe(page, Probe.PaddleMove), 2);
     await page.keyboard.up('ArrowRight');
     assert.equal(await probe(page, Probe.PaddleMove), 0);
+  });
+
+  await t.test('the tab says when the game is paused, as the desktop window does', async () => {
+    await page.keyboard.press('KeyP');
+    await waitProbe(page, Probe.Waiting, 1, 5000);
+    assert.equal(await page.title(), 'QEB-Tolvan 1.41 \u2014 paused');
+    await page.keyboard.press('Space');
+    await waitProbe(page, Probe.Waiting, 0, 5000);
+    assert.equal(await page.title(), 'QEB-Tolvan 1.41');
   });
 
   await t.test('a lost game takes a name, which goes into the table', async () => {
