@@ -202,6 +202,7 @@ void GameKeeper::Observe(const TForm1& form) {
   if (name_entry_ && !form.NameEntry && !folder_.empty()) {
     try {
       KeepGame(folder_, form.Score, form.TypedName, Date(), recorder_.KeptGame());
+      if (OnKept) OnKept();
     } catch (const std::exception& e) {
       if (OnFailure) OnFailure(e.what());
     }

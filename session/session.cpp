@@ -46,6 +46,7 @@ Session::Session(Platform& platform, SessionView& view, SessionSetup setup)
     // Without a folder of its own the game keeps no games either.
     keeper_ = std::make_unique<GameKeeper>(*recorder_, setup_.kept_folder);
     keeper_->OnFailure = setup_.failure;
+    keeper_->OnKept = setup_.kept;
     pointer_.SetRecorder(recorder_.get());
   }
 }

@@ -62,6 +62,8 @@ struct SessionSetup {
   std::string kept_folder;
   // A recording or a kept game that could not be written, with the reason.
   std::function<void(const std::string&)> failure;
+  // A game went into the kept folder, which now holds the best ones.
+  std::function<void()> kept;
 
   // After each call of Timer2, before the recording catches up on its file.
   std::function<void()> every_second;

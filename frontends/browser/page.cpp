@@ -32,10 +32,22 @@ void qeb_js_upload(const std::uint8_t* rgba, int width, int height, int x, int y
 void qeb_js_title(const char* text);
 void qeb_js_cursor(int hand);
 void qeb_js_shows(int title_page, int name_entry);
+void qeb_js_store(const char* name, const std::uint8_t* bytes, std::size_t size);
+void qeb_js_store_delete(const char* name);
 }
 
 namespace qeb {
 namespace {
+
+// The kept games in the data folder, by the names the page's store gives
+// them ("replays/" and the file's name). At the start they are the ones
+// the page found stored.
+std::vector<std::string> KeptGameNames() {
+  const std::string folder = std::string(kWebDataFolder) + "/replays";
+  std::vector<std::string> names;
+  for (const std::string& path : KeptGames(folder)) names.push_back("replays" + path.substr(folder.size()));
+  return names;
+}
 
 // What page.js tells of a finger on the canvas or on the strip below it.
 enum TouchKind {
@@ -216,10 +228,28 @@ class Page : public SessionView {
     setup.comment = "qeb-tolvan " QEB_VERSION " in a browser, recorded " + LocalTime("%Y-%m-%d %H:%M:%S");
     setup.kept_folder = std::string(kWebDataFolder) + "/replays";
     setup.failure = [this](const std::string& why) { platform_.ShowMessage(why); };
+    setup.kept = [this] { StoreKeptGames(); };
     // The paddle moved: a held finger may now be reached, or the arrow
     // toward it may need pressing again.
     setup.after_tick = [this] { Steer(); };
     return setup;
+  }
+
+  // The kept games last in the page's IndexedDB as the score file does,
+  // under "replays/" and their names: the new ones are stored, the ones
+  // the best have pushed out are deleted.
+  void StoreKeptGames() {
+    std::vector<std::string> now = KeptGameNames();
+    for (const std::string& name : now) {
+      if (std::find(stored_.begin(), stored_.end(), name) != stored_.end()) continue;
+      const std::string path = std::string(kWebDataFolder) + "/" + name;
+      const FileRead file = platform_.files().Read(path, FileAccess::Read, SIZE_MAX);
+      if (file.result == FileRead::Result::Read) qeb_js_store(name.c_str(), file.bytes.data(), file.bytes.size());
+    }
+    for (const std::string& name : stored_) {
+      if (std::find(now.begin(), now.end(), name) == now.end()) qeb_js_store_delete(name.c_str());
+    }
+    stored_ = std::move(now);
   }
 
   void TouchEvent(int kind, int x, int y) {
@@ -279,6 +309,8 @@ class Page : public SessionView {
   WebPlatform platform_;
   Session session_;
   std::vector<std::uint8_t> rgba_;
+  // The kept games the page's store holds, as it names them.
+  std::vector<std::string> stored_ = KeptGameNames();
   int shows_ = -1;  // not told yet
   PaddleSteering steering_;
   std::optional<int> finger_;

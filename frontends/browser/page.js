@@ -12,7 +12,7 @@
   // pause button and the name field.
   var touchScreen = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
 
-  // ---- the score file's bytes in IndexedDB --------------------------------
+  // ---- the score file's bytes and the kept games in IndexedDB -------------
   // Written through at every save, so a tab that is closed or killed loses
   // nothing that the game saved.
   var store = {
@@ -567,7 +567,12 @@
   Module['onRuntimeInitialized'] = function () {
     Promise.all([store.open().then(store.load), decodeClip()]).then(function (results) {
       FS.mkdirTree('/qeb');
-      results[0].forEach(function (file) { FS.writeFile('/qeb/' + file[0], file[1]); });
+      results[0].forEach(function (file) {
+        // The kept games are stored under "replays/" and their names.
+        var slash = file[0].lastIndexOf('/');
+        if (slash > 0) FS.mkdirTree('/qeb/' + file[0].slice(0, slash));
+        FS.writeFile('/qeb/' + file[0], file[1]);
+      });
       listen();
       callMain([]);
       canvas.focus();

@@ -197,6 +197,7 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
       // Without a folder of its own the game keeps no games either.
       .kept_folder = folder.state() == DataFolder::State::Ready ? data + "/replays" : "",
       .failure = [&platform](const std::string& why) { platform.ShowMessage(why); },
+      .kept = nullptr,
       .every_second =
           [&] {
             ++seconds;

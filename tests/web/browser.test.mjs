@@ -5,7 +5,7 @@
 // held goes on after another key's key-up; the tab's title says when the
 // game is paused; a lost game takes a name and
 // is kept, its recording playing to the same end in the native driver; a
-// reload finds the player and the settings, and shows the same picture
+// reload finds the player, the settings and the kept game, and shows the same picture
 // the native driver draws from the stored file; a gamepad starts a game
 // and steers.
 import assert from 'node:assert/strict';
@@ -185,12 +185,16 @@ test('a game in the browser, from the title page to a stored best player', { tim
     }
   });
 
-  await t.test('a reload finds the player and the settings', async () => {
+  await t.test('a reload finds the player, the settings and the kept game', async () => {
     const stored = await page.evaluate(() => Array.from(FS.readFile('/qeb/qtolv_e.dat')));
+    const keptGame = await page.evaluate(() => FS.readdir('/qeb/replays').filter((n) => n.endsWith('.replay'))[0]);
+    const keptBytes = await page.evaluate((n) => Array.from(FS.readFile('/qeb/replays/' + n)), keptGame);
+    await page.waitForFunction(() => Module.qebPage.store.pending === 0, { timeout: 5000, polling: 20 });
     await page.reload();
     await waitReady(page);
     assert.equal(await probe(page, Probe.ScoreCount), 1);
     assert.equal(await probe(page, Probe.SoundOn), 0);
+    assert.deepEqual(await page.evaluate((n) => Array.from(FS.readFile('/qeb/replays/' + n)), keptGame), keptBytes);
     // What the page shows is what the native game shows for the file the
     // page keeps (written again on the way out, same table and settings).
     const kept = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/qeb/qtolv_e.dat'))));
