@@ -84,6 +84,8 @@ class TForm1 : public GameState {
   void FormKeyPress(char Key);
   void Timer1Timer();
   void Timer2Timer();
+  // True while a call of Timer2Timer would change nothing at all.
+  bool Timer2WouldIdle() const;
   void SensorLabel1Click();
   void SensorLabel2MouseDown();
   void SensorLabel3Click();

@@ -52,10 +52,12 @@ bool Playback::Step(std::size_t limit) {
   return false;
 }
 
-void Playback::RunTo(std::size_t end) {
-  while (Step(end)) {
+bool Playback::RunTo(std::size_t end, const std::function<bool()>& keep) {
+  for (unsigned n = 1; Step(end); ++n) {
     if (form_.Timer1WouldIdle()) ticks_left_ = 0;
+    if (keep && n % 4096 == 0 && !keep()) return false;
   }
+  return true;
 }
 
 }  // namespace qeb::replay

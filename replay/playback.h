@@ -3,6 +3,7 @@
 // time, for the watching of a recording in the window.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -32,7 +33,9 @@ class Playback {
 
   // Runs every line before index end at once. A stretch of ticks that
   // would change nothing (hours of a title page) is passed over whole.
-  void RunTo(std::size_t end);
+  // Every so often between the steps, keep() is asked whether to go on.
+  // False when it said no.
+  bool RunTo(std::size_t end, const std::function<bool()>& keep = nullptr);
 
  private:
   TForm1& form_;

@@ -19,7 +19,8 @@ std::unique_ptr<Recorder> MakeRecorder(Platform& platform, const SessionSetup& s
   auto recorder = std::make_unique<Recorder>(FindStart(platform.files(), setup.data_folder, setup.seed), setup.comment);
   recorder->OnFailure = setup.failure;
   if (!setup.record_to.empty()) {
-    if (std::string why; !recorder->StreamTo(setup.record_to, why) && setup.failure) setup.failure(why);
+    if (std::string why; !recorder->StreamTo(setup.record_to, why, setup.record_replace, setup.data_folder) &&
+                         setup.failure) setup.failure(why);
   }
   return recorder;
 }

@@ -55,8 +55,11 @@ struct SessionSetup {
   bool record = false;
   std::string data_folder;
   std::string comment;
-  // Also writes the recording to this file as it goes (empty: memory only).
+  // Also writes the recording to this file as it goes (empty: memory only):
+  // a new file, or a plain file that is there only with record_replace;
+  // never one inside the data folder.
   std::string record_to;
+  bool record_replace = false;
   // Where the games that earn a place among the best players are kept
   // (empty: none are).
   std::string kept_folder;

@@ -84,6 +84,8 @@ void Screen::Centre() {
 void Screen::Show() {
   SDL_ShowWindow(window_);
   shown_ = true;
+  // A picture handed over while the window was hidden comes up whole.
+  if (picture_ && stale_) Redraw();
 }
 
 void Screen::Picture(const Bitmap& picture, const std::vector<TRect>& changed) {

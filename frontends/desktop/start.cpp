@@ -17,11 +17,11 @@
 #include "app/form.h"
 #include "platform/posix/data_folder.h"
 #include "replay/kept_games.h"
+#include "replay/recorder.h"
 #include "frontends/desktop/options.h"
 #include "frontends/desktop/desktop.h"
 #include "frontends/desktop/screen.h"
 #include "frontends/desktop/loop.h"
-#include "frontends/desktop/termination.h"
 #include "frontends/desktop/watch.h"
 #include "frontends/desktop/window_keys.h"
 #include "frontends/desktop/settings.h"
@@ -189,12 +189,18 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
   const TForm1* form = nullptr;
   // The form starts from the generator's own seed, and finds the score
   // file as it is now.
+  // A keeping killed halfway left its file; this copy holds the folder, so
+  // no other is writing one.
+  if (folder.state() == DataFolder::State::Ready) RemoveKeepingLeftovers(data + "/replays");
+  // A save of the window's settings killed halfway left its new file too.
+  if (folder.state() == DataFolder::State::Ready) RemoveSettingsLeftovers(SettingsPath());
   SessionSetup setup{
       .seed = TRandom{}.Seed,
       .record = true,
       .data_folder = data,
       .comment = std::string(kAppName) + " " QEB_VERSION ", recorded " + LocalTime("%Y-%m-%d %H:%M:%S"),
       .record_to = options.record.value_or(""),
+      .record_replace = options.replace,
       // Without a folder of its own the game keeps no games either.
       .kept_folder = folder.state() == DataFolder::State::Ready ? data + "/replays" : "",
       .failure = [&platform](const std::string& why) { platform.ShowMessage(why); },
@@ -214,6 +220,12 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
   form = &session.form();
   platform.Attach(&session);
   g_start.form = LoopClock::now();
+  // The display going away closes the game as a termination does.
+  const DisplayGoneShutdown display_gone([&] {
+    if (session.Closed()) return;
+    session.Close();
+    session.recorder()->Flush();
+  });
   // A damaged score file ends the program during start-up, after its
   // message; the window is then never shown.
   if (!session.Closed()) {
@@ -252,6 +264,18 @@ int RunDesktop(int argc, char** argv) {
   }
   replay::Script recording;
   if (options.watch && !ReadRecording(*options.watch, recording)) return kBadUsageStatus;
+  // A recording that would write over a file is refused before any window
+  // opens, as a mistyped option is; the file itself is made once the data
+  // folder is held.
+  if (options.record) {
+    if (std::string why; !CanRecordTo(*options.record, options.replace, DataFolderPath(), why)) {
+      std::fprintf(stderr, "%s: %s\n", kAppName, why.c_str());
+      return kBadUsageStatus;
+    }
+  }
+  // A recording's reader that goes away makes the next write fail with the
+  // system's text, which the game reports; it must not end the game unsaved.
+  ::signal(SIGPIPE, SIG_IGN);
   // The window as it was left, unless the command line says otherwise for
   // this run.
   const std::string settings_path = SettingsPath();
@@ -287,6 +311,7 @@ int RunDesktop(int argc, char** argv) {
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  WatchForDisplayGone();
   g_start.video = LoopClock::now();
   int status = 0;
   {

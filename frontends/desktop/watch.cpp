@@ -1,12 +1,20 @@
 #include "frontends/desktop/watch.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <functional>
 #include <memory>
 
 #include "app/form.h"
@@ -49,7 +57,8 @@ class WatchPlatform : public SdlPlatform {
   WatchPlatform(Screen& screen, std::string dir) : SdlPlatform(screen), dir_(std::move(dir)) {}
 
   std::string WindowsDirectory() override {
-    fs::create_directories(dir_ + "/Temp");
+    std::error_code ec;
+    fs::create_directories(dir_ + "/Temp", ec);
     return dir_;
   }
   void ShellOpen(const std::string&) override {}
@@ -104,16 +113,47 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
   // recording of it has nothing more to show.
   if (form.Closed()) return 0;
 
+  // The display going away ends the watching as a close does, and the
+  // private folder goes with it.
+  const DisplayGoneShutdown display_gone([&] {
+    session.Close();
+    std::error_code ec;
+    fs::remove_all(folder.path(), ec);
+  });
+
   replay::Playback playback(form, script.commands, std::cerr);
   // A kept game is watched from where that game began: what came before
   // it in the same run of the game is played at once, unseen and unheard.
   const std::size_t mark = replay::WatchStart(script.commands);
+  session.Start(LoopClock::now());
   platform.quiet = true;
-  session.Replayed([&] { playback.RunTo(mark); });
+  // A long run-up keeps the window answering: after half a second it
+  // shows, says that it is catching up, and it closes at once when asked
+  // to (a termination request included). A short one stays unseen.
+  auto last_shown = LoopClock::now();
+  bool caught_up = true;
+  // The run-up is one event of the session, shown as a whole at its end.
+  session.Replayed([&] { caught_up = playback.RunTo(mark, [&] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return false;
+      if (e.type == SDL_KEYDOWN &&
+          WindowCommandFor(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod) == WindowCommand::kQuit) {
+        return false;
+      }
+    }
+    if (LoopClock::now() - last_shown > std::chrono::milliseconds(500)) {
+      last_shown = LoopClock::now();
+      screen.SetTitle(Cp1252ToUtf8(form.Caption + " (watching, catching up)"));
+      if (!screen.shown()) screen.Show();
+      session.Present();
+    }
+    return true;
+  }); });
   platform.quiet = false;
   platform.Attach(&session);
 
-  bool paused = false, fast = false, over = form.Closed(), quit = form.Closed();
+  bool paused = false, fast = false, over = form.Closed(), quit = form.Closed() || !caught_up;
   auto show = [&] {
     if (form.Closed()) return;
     std::string caption = form.Caption + " (watching";
@@ -123,7 +163,6 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     screen.SetTitle(Cp1252ToUtf8(caption + ")"));
   };
   screen.Show();
-  session.Start(LoopClock::now());
   show();
 
   LoopTimer pace(kTick, LoopClock::now());
