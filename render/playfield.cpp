@@ -28,14 +28,15 @@ void TForm1::DrawBricks() {
     if (RedrawColumn != 0 && RedrawColumn != c) continue;
     for (int r = 1; r <= kRows; ++r) {
       const int k = Board.Cells[CellIndex(c, r)];
-      const int x = 20 * c - 18, y = 10 * r - 7;
+      const TRect box = CellBox(c, r);
+      const int x = box.Left, y = box.Top;
       if (k <= kOrdinaryBricks.Last) {
         // The flash keeps the field white until it ends, and the boss sits
         // in the middle of the grid: neither may be painted over.
         if (FlashTicks > 0 || (BossActive && InBossArea(c, r))) continue;
         pad.Brush.SetColor(kPlainColours[k].Brush);
         pad.Pen.Color = kPlainColours[k].Pen;
-        pad.Rectangle(x, y, 20 * c + 1, 10 * r + 2);
+        pad.Rectangle(x, y, box.Right - 1, box.Bottom - 1);
       } else if (k == kSteelBrick) {
         BlitToPad(kSteelBrickSprite, {x, y});
       } else if (kBonusBricks.Holds(k)) {

@@ -1,6 +1,7 @@
 #include "session/window_title.h"
 
 #include "app/form.h"
+#include "render/cp1252.h"
 
 namespace qeb {
 
@@ -16,6 +17,10 @@ std::string TitleStatus(const TForm1& form) {
   if (PausedByPlayer(form)) status += " \u2014 paused";
   if (form.AutoMove) status += " \u2014 auto-move";
   return status;
+}
+
+std::string WindowTitle(const TForm1& form) {
+  return (form.Caption.empty() ? std::string(kGameTitle) : Cp1252ToUtf8(form.Caption)) + TitleStatus(form);
 }
 
 }  // namespace qeb

@@ -7,6 +7,10 @@ namespace qeb {
 
 class TForm1;
 
+// The game's name: the window's title while the form has no caption, and
+// the title of its message boxes and of the page.
+inline constexpr const char* kGameTitle = "QEB Tolvan";
+
 // True while a game stands still because the player paused it: not while
 // the ball waits on the paddle, the game is over or a name is being typed.
 bool PausedByPlayer(const TForm1& form);
@@ -16,5 +20,9 @@ bool PausedByPlayer(const TForm1& form);
 // while auto-move is on and the game page shows; both, in that order, or
 // nothing. UTF-8.
 std::string TitleStatus(const TForm1& form);
+
+// The whole title: the form's caption (code page 1252), or the game's name
+// without one, then its status. UTF-8.
+std::string WindowTitle(const TForm1& form);
 
 }  // namespace qeb

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 
 #include "app/form.h"
 #include "render/cp1252.h"
@@ -76,7 +77,7 @@ bool WatchPage::Start(std::string& error) {
   if (!replay::PrepareStart(script_.start, platform_.files(), platform_.WindowsDirectory(), error)) return false;
   platform_.quiet = true;
   form_ = std::make_unique<TForm1>(platform_, script_.start.seed.value_or(TRandom{}.Seed));
-  playback_ = std::make_unique<replay::Playback>(*form_, script_.commands);
+  playback_ = std::make_unique<replay::Playback>(*form_, script_.commands, std::cerr);
   // A damaged score file ends the game before its window shows; the
   // recording of it has nothing more to show.
   catching_up_ = !form_->Closed();
@@ -88,7 +89,7 @@ bool WatchPage::Start(std::string& error) {
 // at a time, so that the page answers however long that is.
 void WatchPage::CatchUp() {
   const auto until = LoopClock::now() + std::chrono::milliseconds(12);
-  if (catching_up_ && !playback_->RunTo(replay::WatchMark(script_.commands), [&] { return LoopClock::now() < until; })) {
+  if (catching_up_ && !playback_->RunTo(replay::WatchStart(script_.commands), [&] { return LoopClock::now() < until; })) {
     Show();
     return;
   }

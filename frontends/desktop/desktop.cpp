@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
+#include "session/session.h"
 #include "session/shell_url.h"
+#include "session/window_title.h"
 #include "frontends/desktop/audio.h"
 #include "frontends/desktop/screen.h"
 
@@ -126,13 +128,13 @@ void NoteTermination(int sig) {
 // clicks OK. False when no box could be shown.
 bool ShowBox(SDL_Window* parent, const std::string& text) {
   const pid_t pid = ::fork();
-  if (pid < 0) return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent) == 0;
+  if (pid < 0) return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kGameTitle, text.c_str(), parent) == 0;
   if (pid == 0) {
     ::setpgid(0, 0);
     // The game's own signal handling is not the box's: a termination ends it.
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
-    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent);
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kGameTitle, text.c_str(), parent);
     ::_exit(shown == 0 ? 0 : 1);
   }
   ::setpgid(pid, pid);
@@ -249,7 +251,7 @@ std::string SdlPlatform::WindowsDirectory() {
 std::unique_ptr<AudioOut> SdlPlatform::OpenAudio(std::string& error) { return MakeSdlAudioOut(error); }
 
 void SdlPlatform::PresentNow() {
-  if (form_ && !DisplayGone()) screen_.Present(*form_);
+  if (session_ && !DisplayGone()) session_->Present();
 }
 
 }  // namespace qeb

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,9 @@
 #include "frontends/desktop/desktop.h"
 #include "frontends/desktop/screen.h"
 #include "frontends/desktop/window_keys.h"
+#include "platform/posix/private_folder.h"
+#include "render/cp1252.h"
+#include "session/session.h"
 #include "session/timers.h"
 #include "replay/playback.h"
 #include "replay/start.h"
@@ -70,71 +74,23 @@ class WatchPlatform : public SdlPlatform {
   std::string dir_;
 };
 
-constexpr const char* kFolderPrefix = "qeb-tolvan-watch-";
-
-// The private folders of watchings that were killed: those of the user's
-// whose lock nobody holds. One just made is left alone for a while, as its
-// watching may not have taken its lock yet.
-void RemoveStaleFolders(const fs::path& base) {
-  std::error_code ec;
-  const uid_t me = ::geteuid();
-  const std::time_t now = std::time(nullptr);
-  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!name.starts_with(kFolderPrefix) || name.size() != std::strlen(kFolderPrefix) + 6) continue;
-    const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == me && now - st.st_mtime > 10 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      std::error_code gone;
-      fs::remove_all(it->path(), gone);
-    }
-    ::close(fd);
-  }
-}
-
-class PrivateFolder {
+// What the watching shows of its session: the picture; the title is its
+// own, and the pointer plays no part.
+class WatchView : public SessionView {
  public:
-  PrivateFolder() {
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) {
-      const char* tmpdir = std::getenv("TMPDIR");
-      error_ = std::string(tmpdir && *tmpdir ? tmpdir : "the temporary folder") + ": " + ec.message();
-      return;
-    }
-    RemoveStaleFolders(base);
-    std::string tmpl = (base / (std::string(kFolderPrefix) + "XXXXXX")).string();
-    if (!::mkdtemp(tmpl.data())) {
-      error_ = (base / "").string() + ": " + std::strerror(errno);
-      return;
-    }
-    path_ = tmpl;
-    // Held while the watching lives, so that a later one tells a folder
-    // left by a killed watching from one in use.
-    lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (lock_ >= 0) ::flock(lock_, LOCK_EX | LOCK_NB);
+  explicit WatchView(Screen& screen) : screen_(screen) {}
+  void Picture(const Bitmap& picture, const std::vector<TRect>& changed) override {
+    screen_.Picture(picture, changed);
   }
-  ~PrivateFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-    if (lock_ >= 0) ::close(lock_);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-  const std::string& path() const { return path_; }
-  const std::string& error() const { return error_; }
 
  private:
-  std::string path_;
-  std::string error_;
-  int lock_ = -1;
+  Screen& screen_;
 };
 
 }  // namespace
 
 int WatchRecording(Screen& screen, const replay::Script& script, const WatchHooks& hooks) {
-  PrivateFolder folder;
+  PrivateFolder folder("qeb-tolvan-watch");
   std::string why;
   if (folder.path().empty()) {
     std::fprintf(stderr, "%s: cannot make a private folder to watch in: %s\n", kAppName, folder.error().c_str());
@@ -145,7 +101,14 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     std::fprintf(stderr, "%s: %s\n", kAppName, why.c_str());
     return 1;
   }
-  TForm1 form(platform, script.start.seed.value_or(TRandom{}.Seed));
+  WatchView view(screen);
+  const TForm1* watched = nullptr;
+  SessionSetup setup;
+  setup.seed = script.start.seed.value_or(TRandom{}.Seed);
+  if (hooks.closing) setup.closing = [&] { hooks.closing(*watched); };
+  Session session(platform, view, std::move(setup));
+  TForm1& form = session.form();
+  watched = &form;
   // A damaged score file ends the game before its window shows; the
   // recording of it has nothing more to show.
   if (form.Closed()) return 0;
@@ -153,24 +116,24 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
   // The display going away ends the watching as a close does, and the
   // private folder goes with it.
   const DisplayGoneShutdown display_gone([&] {
-    if (!form.Closed()) {
-      if (hooks.closing) hooks.closing(form);
-      form.Close();
-    }
+    session.Close();
     std::error_code ec;
     fs::remove_all(folder.path(), ec);
   });
 
-  replay::Playback playback(form, script.commands);
+  replay::Playback playback(form, script.commands, std::cerr);
   // A kept game is watched from where that game began: what came before
   // it in the same run of the game is played at once, unseen and unheard.
-  const std::size_t mark = replay::WatchMark(script.commands);
+  const std::size_t mark = replay::WatchStart(script.commands);
+  session.Start(LoopClock::now());
   platform.quiet = true;
   // A long run-up keeps the window answering: after half a second it
   // shows, says that it is catching up, and it closes at once when asked
   // to (a termination request included). A short one stays unseen.
   auto last_shown = LoopClock::now();
-  const bool caught_up = playback.RunTo(mark, [&] {
+  bool caught_up = true;
+  // The run-up is one event of the session, shown as a whole at its end.
+  session.Replayed([&] { caught_up = playback.RunTo(mark, [&] {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return false;
@@ -181,14 +144,14 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     }
     if (LoopClock::now() - last_shown > std::chrono::milliseconds(500)) {
       last_shown = LoopClock::now();
-      screen.SetCaption(form.Caption + " (watching, catching up)");
+      screen.SetTitle(Cp1252ToUtf8(form.Caption + " (watching, catching up)"));
       if (!screen.shown()) screen.Show();
-      screen.Present(form);
+      session.Present();
     }
     return true;
-  });
+  }); });
   platform.quiet = false;
-  platform.Attach(&form);
+  platform.Attach(&session);
 
   bool paused = false, fast = false, over = form.Closed(), quit = form.Closed() || !caught_up;
   auto show = [&] {
@@ -197,8 +160,7 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     if (over) caption += ", ended: press a key";
     else if (paused) caption += ", paused";
     else if (fast) caption += ", 4x";
-    screen.SetCaption(caption + ")");
-    screen.Present(form);
+    screen.SetTitle(Cp1252ToUtf8(caption + ")"));
   };
   screen.Show();
   show();
@@ -254,16 +216,17 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     }
     if (quit || paused || over) continue;
     if (pace.Due(LoopClock::now())) {
-      if (!playback.Step()) over = true;
+      // Each tick of the recording with the events before it is one event
+      // of the watching, for the sound as for the picture.
+      bool more = true;
+      session.Replayed([&] { more = playback.Step(); });
+      if (!more) over = true;
       if (form.Closed()) quit = true;
       show();
     }
   }
 
-  if (!form.Closed()) {
-    if (hooks.closing) hooks.closing(form);
-    form.Close();
-  }
+  session.Close();
   platform.Attach(nullptr);
   return 0;
 }

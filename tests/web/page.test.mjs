@@ -310,7 +310,7 @@ test('the page around the game', { timeout: 170000 }, async (t) => {
   });
 });
 
-test('a save the browser refuses is reported, and the next save that succeeds keeps the entry', { timeout: 120000 }, async (t) => {
+test('a save the browser refuses is reported, and the next save that succeeds keeps the entry; the games kept are listed and watched', { timeout: 150000 }, async (t) => {
   const server = await serve(buildWeb);
   const chromium = await launch();
   t.after(async () => {
@@ -337,21 +337,47 @@ test('a save the browser refuses is reported, and the next save that succeeds ke
     await settled(page);
   };
   await loseAndEnter('Dee');
-  const text = await lastMessage(page);
-  assert.match(text, /^Cannot write \/qeb\/qtolv_e\.dat: .*QuotaExceededError/);
+  // The table and the game kept with it: each write refused, each said.
+  await page.waitForFunction(() => document.getElementById('message').open, { timeout: 5000, polling: 20 });
+  await settled(page);
+  const said = await page.evaluate(() => Module.qebPage.messages);
+  // The dialog shows them one after the other.
+  for (let i = 0; i < said.length; i++) {
+    await page.waitForFunction(() => document.getElementById('message').open, { timeout: 5000, polling: 20 });
+    await page.click('#message button');
+  }
+  assert.ok(said.some((m) => /^Cannot write \/qeb\/qtolv_e\.dat: .*QuotaExceededError/.test(m)), said.join('\n'));
+  for (const m of said) assert.match(m, /^Cannot write \/qeb\/\S+: .*QuotaExceededError/);
   assert.equal(await probe(page, Probe.ScoreCount), 1, 'the entry left the table in memory');
   assert.equal((await stored(page))['qtolv_e.dat'], undefined);
 
-  // Room again: the next save keeps her too.
+  // Room again: the next save keeps her too, and what was refused before.
   await cdp.send('Storage.overrideQuotaForOrigin', { origin });
   await loseAndEnter('Eve');
-  assert.deepEqual(await page.evaluate(() => Module.qebPage.messages), [text]);
-  const kept = (await stored(page))['qtolv_e.dat'];
-  assert.equal(kept[6], 2, 'two best players stored');
+  assert.deepEqual(await page.evaluate(() => Module.qebPage.messages), said);
+  const files = await stored(page);
+  assert.equal(files['qtolv_e.dat'][6], 2, 'two best players stored');
+  assert.ok(Object.keys(files).some((n) => /^replays\/\d+-Dee-/.test(n)), `stored: ${Object.keys(files)}`);
   await page.reload();
   await waitReady(page);
   assert.equal(await probe(page, Probe.ScoreCount), 2);
   assert.deepEqual([await gameText(page, 1), await gameText(page, 2)].sort(), ['Dee', 'Eve']);
+
+  // Both games were kept: the menu lists them, and one watched ends where
+  // the native driver's run of the same file ends.
+  await page.click('#menu-button');
+  const games = await page.$$eval('#kept-games li span', (l) => l.map((e) => e.textContent));
+  assert.equal(games.length, 2, games.join('; '));
+  assert.ok(games.every((g) => / \u00b7 (Dee|Eve) \u00b7 \d{4}-\d\d-\d\d$/.test(g)), games.join('; '));
+  const recording = await page.evaluate(() => {
+    const name = FS.readdir('/qeb/replays').filter((n) => /-Eve-/.test(n))[0];
+    return new TextDecoder().decode(FS.readFile('/qeb/replays/' + name));
+  });
+  const eve = games.findIndex((g) => / Eve /.test(g));
+  await (await page.$$('#kept-games li'))[eve].$eval('button', (b) => b.click());
+  await page.waitForFunction(() => /ended: press a key/.test(document.title), { timeout: 60000, polling: 50 });
+  const watched = JSON.parse(await page.evaluate(() => UTF8ToString(_qeb_web_watch_state())));
+  assert.deepEqual(watched, nativeEndState(recording.split('\n').filter((l) => l !== '')));
 });
 
 // A recording as the desktop writes one: the start it found, the events,
