@@ -1,0 +1,91 @@
+#pragma once
+// What the hall's tests share: games to send, and a private PostgreSQL.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/hall/fair_game.h"
+#include "tests/unit/temp_dir.h"
+
+namespace qeb::hall::testing {
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline std::string Golden() { return ReadFile(std::string(QEB_SOURCE_DIR) + "/tests/replay/golden/whole_game.replay"); }
+
+// A short fair game, made once.
+inline const FairGame& ShortGame() {
+  static const FairGame game = PlayFairGame(300, "Bot");
+  return game;
+}
+
+// The short game with another name typed into the table: a game of its own.
+inline std::string Renamed(const std::string& recording, const std::string& name) {
+  const std::string bot = "char 66\nchar 111\nchar 116\nchar 13\n";
+  const std::size_t at = recording.rfind(bot);
+  if (at == std::string::npos) return recording;
+  std::string typed;
+  for (char c : name) typed += "char " + std::to_string(static_cast<unsigned char>(c)) + "\n";
+  return recording.substr(0, at) + typed + "char 13\n" + recording.substr(at + bot.size());
+}
+
+// The lines of text with the line at the first line starting with after
+// followed by insert.
+inline std::string InsertAfter(const std::string& text, const std::string& after, const std::string& insert) {
+  const std::size_t at = text.find("\n" + after);
+  if (at == std::string::npos) return text;
+  const std::size_t end = text.find('\n', at + 1);
+  return text.substr(0, end + 1) + insert + text.substr(end + 1);
+}
+
+// A PostgreSQL cluster of its own, in a temporary folder, for as long as
+// the object lives.
+class PgCluster {
+ public:
+  PgCluster() {
+    const std::string cmd = std::string(QEB_PG_CLUSTER) + " start " + dir_.path() + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    char buf[4096];
+    std::string out;
+    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+    const int status = p ? ::pclose(p) : -1;
+    if (status != 0) {
+      error_ = out;
+      return;
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    conninfo_ = out.substr(out.rfind('\n') + 1);
+  }
+  ~PgCluster() {
+    if (!conninfo_.empty()) (void)std::system((std::string(QEB_PG_CLUSTER) + " stop " + dir_.path()).c_str());
+  }
+  const std::string& conninfo() const { return conninfo_; }
+  const std::string& error() const { return error_; }
+  // A fresh database on the cluster, for a test of its own.
+  std::string Database(const std::string& name) {
+    const std::string cmd = "psql '" + conninfo_ + "' -q -c 'CREATE DATABASE " + name + "' >/dev/null";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return conninfo_.substr(0, conninfo_.rfind("dbname=")) + "dbname=" + name;
+  }
+
+ private:
+  test::TempDir dir_;
+  std::string conninfo_, error_;
+};
+
+// The one cluster of the test program, started at its first use.
+inline PgCluster& Postgres() {
+  static PgCluster cluster;
+  return cluster;
+}
+
+}  // namespace qeb::hall::testing
