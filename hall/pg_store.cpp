@@ -151,6 +151,8 @@ class PgStore : public Store {
       free_.clear();
       throw StoreError("cannot connect to PostgreSQL: " + Trim(why));
     }
+    // The server's notices (a table that is there already) are no news.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     return c;
   }
 
