@@ -17,6 +17,9 @@ struct Options {
   // The file to write the whole run to, as a replay script; the recording
   // to play again in the window instead of a game. Not both.
   std::optional<std::string> record, watch;
+  // A kept game to send to the world table at the hall's address, instead
+  // of a game; both or neither.
+  std::optional<std::string> submit, hall;
 };
 
 struct ParsedOptions {

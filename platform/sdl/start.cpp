@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/form.h"
+#include "hall/submit.h"
 #include "platform/data_dir.h"
 #include "platform/kept_games.h"
 #include "platform/options.h"
@@ -250,6 +252,7 @@ int RunSdlShell(int argc, char** argv) {
     std::fputs(options.help ? UsageText().c_str() : VersionText().c_str(), stdout);
     return 0;
   }
+  if (options.submit) return hall::SubmitGame(*options.submit, *options.hall, std::cout, std::cerr);
   replay::Script recording;
   if (options.watch && !ReadRecording(*options.watch, recording)) return kBadUsageStatus;
   // The window as it was left, unless the command line says otherwise for
