@@ -74,10 +74,15 @@ class SqliteStore : public Store {
       sqlite3_close(db_);
       throw StoreError("cannot open " + path + ": " + why);
     }
-    sqlite3_busy_timeout(db_, 10000);
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=FULL");
-    Migrate();
+    try {
+      sqlite3_busy_timeout(db_, 10000);
+      Exec("PRAGMA journal_mode=WAL");
+      Exec("PRAGMA synchronous=FULL");
+      Migrate();
+    } catch (...) {
+      sqlite3_close(db_);
+      throw;
+    }
   }
   ~SqliteStore() override { sqlite3_close(db_); }
 

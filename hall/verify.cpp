@@ -127,15 +127,18 @@ class Run {
     canon_ += '\n';
   }
 
-  void KeyDown(const Command& c) {
+  // False once the game is known to be one the hall does not compare.
+  bool KeyDown(const Command& c) {
     const auto key = static_cast<std::uint16_t>(c.number);
     if (const char* hidden = HiddenCommand(form_, key); hidden && !hidden_line_) {
       hidden_line_ = c.line;
       hidden_ = hidden;
+      if (!limits_.whole_replay) return false;
     }
     Canon("down", key);
     form_.Dispatch([&] { form_.FormKeyDown(key); });
     Observe();
+    return true;
   }
   void KeyUp(std::uint16_t key) {
     Canon("up", key);
@@ -183,10 +186,10 @@ class Run {
   bool Step(const Command& c) {
     if (c.kind != CommandKind::Tick) FlushTicks();
     switch (c.kind) {
-      case CommandKind::Down: KeyDown(c); break;
+      case CommandKind::Down: return KeyDown(c) || Finish();
       case CommandKind::Up: KeyUp(static_cast<std::uint16_t>(c.number)); break;
       case CommandKind::Key:
-        KeyDown(c);
+        if (!KeyDown(c)) return Finish();
         if (!form_.Closed()) KeyUp(static_cast<std::uint16_t>(c.number));
         break;
       case CommandKind::Char: KeyPress(static_cast<char>(c.number)); break;

@@ -21,6 +21,9 @@ struct Limits {
   std::uint64_t max_ticks = 2'000'000;
   // CPU time of one replay; a whole twenty-board game takes well under one.
   double max_cpu_seconds = 3.0;
+  // A game is refused at the first hidden-mode command; set to play such a
+  // game to its end all the same (to measure what a whole replay costs).
+  bool whole_replay = false;
 };
 
 // A game as its replay played it.

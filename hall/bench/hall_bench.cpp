@@ -148,10 +148,14 @@ int main(int argc, char** argv) {
   golden << in.rdbuf();
 
   std::printf("| Hall | |\n|---|---|\n");
+  // The golden game uses the hidden mode's lives command and is refused at
+  // its first use; played to its end it is the length of a whole game.
+  Limits whole;
+  whole.whole_replay = true;
   std::vector<double> cpu;
   Check check;
   for (int i = 0; i < 5; ++i) {
-    check = VerifyRecording(golden.str(), Limits{});
+    check = VerifyRecording(golden.str(), whole);
     cpu.push_back(check.cpu_seconds);
   }
   Row("replay of the golden game, " + std::to_string(check.timer_events) + " timer events (median CPU)",
