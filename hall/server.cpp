@@ -209,6 +209,7 @@ struct HallServer::Impl {
         a.log = where + "duplicate of game " + std::to_string(added.id);
         return a;
       }
+      Counted();
       a.status = 201;
       a.body = "{\"status\":\"accepted\",\"game\":" + (stored ? GameJson(*stored) : "null") + "}";
       a.log = where + "accepted as game " + std::to_string(added.id) + ": " + game.name + ", " +
@@ -271,7 +272,7 @@ struct HallServer::Impl {
       return;
     }
     const std::vector<StoredGame> games = store.Top(offset, static_cast<int>(limit));
-    std::string body = "{\"total\":" + std::to_string(store.Count()) + ",\"offset\":" + std::to_string(offset) +
+    std::string body = "{\"total\":" + std::to_string(Total()) + ",\"offset\":" + std::to_string(offset) +
                        ",\"limit\":" + std::to_string(limit) + ",\"games\":[";
     for (std::size_t i = 0; i < games.size(); ++i) body += (i ? "," : "") + GameJson(games[i]);
     res.set_content(body + "]}", "application/json");
@@ -307,6 +308,23 @@ struct HallServer::Impl {
     res.set_content(GameJson(*g), "application/json");
   }
 
+  // Counting every game takes a walk through the whole table, so the count
+  // is kept for a second; a game this server takes counts at once, one
+  // another server takes within the second.
+  std::int64_t Total() {
+    std::lock_guard lock(total_mutex);
+    const auto now = Clock::now();
+    if (total < 0 || now - total_at > std::chrono::seconds(1)) {
+      total = store.Count();
+      total_at = now;
+    }
+    return total;
+  }
+  void Counted() {
+    std::lock_guard lock(total_mutex);
+    total = -1;
+  }
+
   void Say(const std::string& line) {
     if (log) log(line);
   }
@@ -317,6 +335,9 @@ struct HallServer::Impl {
   WorkQueue queue;
   httplib::Server http;
   int bound_port = 0;
+  std::mutex total_mutex;
+  std::int64_t total = -1;
+  Clock::time_point total_at;
   std::function<void(const std::string&)> log;
 };
 
