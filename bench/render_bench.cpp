@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "render/window.h"
 
 namespace qeb {

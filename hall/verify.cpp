@@ -7,10 +7,10 @@
 
 #include "app/form.h"
 #include "hall/memory_platform.h"
-#include "platform/virtual_keys.h"
+#include "app/virtual_keys.h"
 #include "render/cp1252.h"
 #include "scores/score_file.h"
-#include "tools/replay/script.h"
+#include "replay/script.h"
 
 namespace qeb::hall {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/form.h"
 #include "hall/memory_platform.h"
-#include "platform/recorder.h"
-#include "platform/virtual_keys.h"
+#include "replay/recorder.h"
+#include "app/virtual_keys.h"
 
 namespace qeb::hall::testing {
 

@@ -4,7 +4,7 @@
 
 #include "hall/verify.h"
 #include "tests/hall/hall_support.h"
-#include "tools/replay/driver.h"
+#include "frontends/headless/driver.h"
 
 namespace qeb::hall {
 namespace {
