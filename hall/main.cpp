@@ -50,6 +50,8 @@ const char* const kUsage =
     "  --rate N             games one address may send a minute (default 30;\n"
     "                       0 for no limit)\n"
     "  --burst N            games one address may send at once (default 10)\n"
+    "  --web DIR            also serve the browser build in DIR (make web's\n"
+    "                       build-web), so the page and the table share one origin\n"
     "  --verify FILE        check the recording in FILE as the hall would, print\n"
     "                       the verdict and exit (0 accepted, 1 refused)\n"
     "  -h, --help           show this help and exit\n"
@@ -91,7 +93,7 @@ std::string Parse(const std::vector<std::string>& args, Args& a, bool& help, boo
       continue;
     }
     static const char* const kValued[] = {"--listen", "--port", "--data", "--database", "--workers", "--queue",
-                                          "--max-bytes", "--max-ticks", "--max-cpu", "--rate", "--burst", "--verify"};
+                                          "--max-bytes", "--max-ticks", "--max-cpu", "--rate", "--burst", "--verify", "--web"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
       return name.rfind("-", 0) == 0 ? "unknown option '" + name + "'" : "unexpected argument '" + name + "'";
     }
@@ -135,6 +137,9 @@ std::string Parse(const std::vector<std::string>& args, Args& a, bool& help, boo
     } else if (name == "--burst") {
       if (!ToDouble(value, 1, 1e9, d)) return bad("a number from 1");
       a.config.submission_burst = d;
+    } else if (name == "--web") {
+      if (value.empty()) return bad("a folder");
+      a.config.web_dir = value;
     } else if (name == "--verify") {
       if (value.empty()) return bad("a file");
       a.verify = value;
@@ -234,6 +239,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (!a.config.web_dir.empty()) {
+    struct stat st {};
+    if (::stat((a.config.web_dir + "/index.html").c_str(), &st) != 0) {
+      std::fprintf(stderr, "qeb-tolvan-hall: %s holds no index.html: build the page with make web\n",
+                   a.config.web_dir.c_str());
+      return 1;
+    }
+  }
   HallServer server(*store, a.config);
   server.Log = [](const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());

@@ -352,9 +352,16 @@ HallServer::HallServer(Store& store, ServerConfig config) : impl_(std::make_uniq
   s.set_read_timeout(m.config.read_timeout, 0);
   s.set_write_timeout(m.config.read_timeout, 0);
   s.set_keep_alive_max_count(100);
-  s.set_default_headers({{"X-Content-Type-Options", "nosniff"},
-                         {"Content-Security-Policy", "default-src 'none'; frame-ancestors 'none'"},
-                         {"Cache-Control", "no-store"}});
+  s.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
+  // What the API answers is data: nothing in it may run or load anything,
+  // and the table changes, so no answer is kept. The page's own files, when
+  // the hall serves them, come with the page's rules.
+  s.set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (req.path.rfind("/api/", 0) != 0) return;
+    res.set_header("Content-Security-Policy", "default-src 'none'; frame-ancestors 'none'");
+    res.set_header("Cache-Control", "no-store");
+  });
+  if (!m.config.web_dir.empty()) s.set_mount_point("/", m.config.web_dir);
   s.Post("/api/games", [&m](const httplib::Request& req, httplib::Response& res) { m.Submit(req, res); });
   s.Get("/api/top", [&m](const httplib::Request& req, httplib::Response& res) { m.Top(req, res); });
   s.Get(R"(/api/games/([^/]+))", [&m](const httplib::Request& req, httplib::Response& res) { m.Game(req, res); });

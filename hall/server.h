@@ -22,6 +22,9 @@ struct ServerConfig {
   // spell; 0 for no limit.
   double submissions_per_minute = 30;
   double submission_burst = 10;
+  // The browser build to serve beside the API, from one origin; none when
+  // empty.
+  std::string web_dir;
   // Seconds a client may take to send its request.
   int read_timeout = 10;
 };

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -148,6 +149,26 @@ TEST(HallServer, RefusalsHaveAStatusAndAReason) {
   ASSERT_TRUE(bad);
   EXPECT_EQ(bad->status, 400);
   EXPECT_EQ(hall.store().Count(), 0);
+}
+
+TEST(HallServer, ThePageComesFromTheSameOriginWithItsOwnRules) {
+  test::TempDir web;
+  std::ofstream(web / "index.html") << "<!doctype html><title>QEB Tolvan</title>";
+  ServerConfig config = Hall::Fast();
+  config.web_dir = web.path();
+  Hall hall(config);
+  httplib::Client c = hall.Client();
+  auto page = c.Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("QEB Tolvan"), std::string::npos);
+  EXPECT_FALSE(page->has_header("Content-Security-Policy"));
+  auto api = c.Get("/api/top");
+  ASSERT_TRUE(api);
+  EXPECT_EQ(api->get_header_value("Content-Security-Policy"), "default-src 'none'; frame-ancestors 'none'");
+  auto outside = c.Get("/../hall.sqlite");
+  ASSERT_TRUE(outside);
+  EXPECT_NE(outside->status, 200);
 }
 
 TEST(HallServer, OneAddressSendsNoMoreThanItsRate) {
