@@ -183,7 +183,7 @@ struct HallServer::Impl {
 
   Answer Judge(const std::string& address, const std::string& recording) {
     Answer a;
-    const Check check = VerifyRecording(recording, config.limits);
+    const Check check = config.verify(recording, config.limits);
     char cpu[32];
     std::snprintf(cpu, sizeof cpu, "%.3f s", check.cpu_seconds);
     const std::string where = address + ", " + std::to_string(recording.size()) + " bytes, " + cpu + ": ";

@@ -25,6 +25,8 @@ struct ServerConfig {
   // The browser build to serve beside the API, from one origin; none when
   // empty.
   std::string web_dir;
+  // How a game is checked; the tests hold a worker here to fill the queue.
+  std::function<Check(std::string_view, const Limits&)> verify = VerifyRecording;
   // Seconds a client may take to send its request.
   int read_timeout = 10;
 };

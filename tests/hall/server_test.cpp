@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <regex>
@@ -187,32 +188,47 @@ TEST(HallServer, OneAddressSendsNoMoreThanItsRate) {
 }
 
 TEST(HallServer, AGameTheQueueCannotTakeIsTurnedAwayNotDropped) {
+  // The one worker is held until the test lets it go, and the queue holds
+  // nothing beside it.
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool started = false, go = false;
   ServerConfig config = Hall::Fast();
   config.workers = 1;
   config.queue = 0;
-  config.limits.max_cpu_seconds = 2;
+  config.verify = [&](std::string_view text, const Limits& limits) {
+    std::unique_lock lock(mutex);
+    started = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return go; });
+    return VerifyRecording(text, limits);
+  };
   Hall hall(config);
-  // A recording that keeps the one worker busy until its CPU runs out.
-  std::string slow = "key 13\n";
-  for (int i = 0; i < 50000; ++i) slow += "second\n";
-  std::thread busy([&] {
+  int held = 0;
+  std::thread sender([&] {
     httplib::Client c = hall.Client();
-    auto res = Send(c, slow);
-    ASSERT_TRUE(res);
-    EXPECT_EQ(res->status, 422) << res->body;
+    auto res = Send(c, ShortGame().recording);
+    held = res ? res->status : -1;
   });
-  // Until the worker has it, a game may still get in; once it does, the
-  // next is turned away with 503.
-  httplib::Client c = hall.Client();
-  int status = 0;
-  for (int i = 0; i < 200 && status != 503; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    auto res = Send(c, "jump\n");
-    ASSERT_TRUE(res);
-    status = res->status;
+  {
+    std::unique_lock lock(mutex);
+    cv.wait(lock, [&] { return started; });
   }
-  EXPECT_EQ(status, 503);
-  busy.join();
+  httplib::Client c = hall.Client();
+  auto turned = Send(c, Renamed(ShortGame().recording, "Later"));
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(turned->status, 503);
+  EXPECT_NE(turned->body.find("\"status\":\"busy\""), std::string::npos) << turned->body;
+  EXPECT_EQ(turned->get_header_value("Retry-After"), "5");
+  {
+    std::lock_guard lock(mutex);
+    go = true;
+  }
+  cv.notify_all();
+  sender.join();
+  // The game the queue took in was answered, and is in the table.
+  EXPECT_EQ(held, 201);
+  EXPECT_EQ(hall.store().Count(), 1);
 }
 
 // Eight clients at once, some of them hostile, while others read the
