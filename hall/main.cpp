@@ -50,6 +50,8 @@ const char* const kUsage =
     "  --rate N             games one address may send a minute (default 30;\n"
     "                       0 for no limit)\n"
     "  --burst N            games one address may send at once (default 10)\n"
+    "  --behind-proxy       take the sender's address, for the rate, from the last\n"
+    "                       X-Forwarded-For address (only behind a proxy that sets it)\n"
     "  --web DIR            also serve the browser build in DIR (make web's\n"
     "                       build-web), so the page and the table share one origin\n"
     "  --verify FILE        check the recording in FILE as the hall would, print\n"
@@ -90,6 +92,10 @@ std::string Parse(const std::vector<std::string>& args, Args& a, bool& help, boo
     }
     if (name == "--version") {
       version = true;
+      continue;
+    }
+    if (name == "--behind-proxy") {
+      a.config.behind_proxy = true;
       continue;
     }
     static const char* const kValued[] = {"--listen", "--port", "--data", "--database", "--workers", "--queue",

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "replay/executor.h"
+
 namespace qeb::hall {
 namespace {
 
@@ -145,35 +147,26 @@ bool Number(const std::string& s, std::int64_t& out, std::int64_t lo, std::int64
 }  // namespace
 
 std::string JsonText(const std::string& utf8) {
-  std::string s = "\"";
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
+  // The replay's own JSON string, with what could end a script or start
+  // markup where a page puts the text escaped as well.
+  const std::string plain = replay::JsonString(utf8);
+  std::string s;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    const auto c = static_cast<unsigned char>(plain[i]);
     char buf[8];
-    switch (c) {
-      case '"': s += "\\\""; break;
-      case '\\': s += "\\\\"; break;
-      case '\n': s += "\\n"; break;
-      case '\r': s += "\\r"; break;
-      case '\t': s += "\\t"; break;
-      case '<': case '>': case '&': case '\'':
-        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-        s += buf;
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          s += buf;
-        } else if (c == 0xe2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
-                   (static_cast<unsigned char>(utf8[i + 2]) == 0xa8 || static_cast<unsigned char>(utf8[i + 2]) == 0xa9)) {
-          // The line and paragraph separators end a line in a script.
-          s += static_cast<unsigned char>(utf8[i + 2]) == 0xa8 ? "\\u2028" : "\\u2029";
-          i += 2;
-        } else {
-          s += static_cast<char>(c);
-        }
+    if (c == '<' || c == '>' || c == '&' || c == '\'' || c == 0x7f) {
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      s += buf;
+    } else if (c == 0xe2 && plain.compare(i + 1, 1, "\x80") == 0 && i + 2 < plain.size() &&
+               (plain[i + 2] == '\xa8' || plain[i + 2] == '\xa9')) {
+      // The line and paragraph separators end a line in a script.
+      s += plain[i + 2] == '\xa8' ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else {
+      s += plain[i];
     }
   }
-  return s + "\"";
+  return s;
 }
 
 struct HallServer::Impl {
@@ -222,17 +215,25 @@ struct HallServer::Impl {
     return a;
   }
 
+  std::string Sender(const httplib::Request& req) const {
+    if (!config.behind_proxy || !req.has_header("X-Forwarded-For")) return req.remote_addr;
+    std::string last = req.get_header_value("X-Forwarded-For");
+    last = last.substr(last.rfind(',') + 1);
+    const std::size_t first = last.find_first_not_of(' ');
+    return first == std::string::npos ? req.remote_addr : last.substr(first, last.find_last_not_of(' ') - first + 1);
+  }
+
   void Submit(const httplib::Request& req, httplib::Response& res) {
-    if (!rate.Take(req.remote_addr)) {
+    const std::string address = Sender(req);
+    if (!rate.Take(address)) {
       res.status = 429;
       res.set_header("Retry-After", "60");
       res.set_content(Refusal("rate-limited", "too many games from this address; wait a minute"), "application/json");
-      Say(req.remote_addr + ": rate-limited");
+      Say(address + ": rate-limited");
       return;
     }
     auto promise = std::make_shared<std::promise<Answer>>();
     std::future<Answer> answer = promise->get_future();
-    const std::string address = req.remote_addr;
     auto body = std::make_shared<std::string>(req.body);
     const bool queued = queue.TryPush([this, promise, address, body] {
       try {

@@ -22,6 +22,9 @@ struct ServerConfig {
   // spell; 0 for no limit.
   double submissions_per_minute = 30;
   double submission_burst = 10;
+  // Behind a proxy, every request comes from the proxy: the sender is then
+  // the last address of the X-Forwarded-For header the proxy adds.
+  bool behind_proxy = false;
   // The browser build to serve beside the API, from one origin; none when
   // empty.
   std::string web_dir;

@@ -25,6 +25,7 @@
 namespace {
 
 using namespace qeb::hall;
+using qeb::hall::testing::Renamed;
 using Clock = std::chrono::steady_clock;
 
 double Median(std::vector<double> v) {
@@ -40,14 +41,6 @@ std::string Fmt(const char* f, double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, f, v);
   return buf;
-}
-
-std::string Renamed(const std::string& recording, const std::string& name) {
-  const std::string bot = "char 66\nchar 111\nchar 116\nchar 13\n";
-  const std::size_t at = recording.rfind(bot);
-  std::string typed;
-  for (char c : name) typed += "char " + std::to_string(static_cast<unsigned char>(c)) + "\n";
-  return recording.substr(0, at) + typed + "char 13\n" + recording.substr(at + bot.size());
 }
 
 // Games a second that one worker takes over HTTP, each replayed and stored.

@@ -89,4 +89,14 @@ inline FairGame PlayFairGame(std::uint64_t play_ticks, const std::string& name,
   return game;
 }
 
+// A game of the bot with another name typed into the table: a game of its own.
+inline std::string Renamed(const std::string& recording, const std::string& name) {
+  const std::string bot = "char 66\nchar 111\nchar 116\nchar 13\n";
+  const std::size_t at = recording.rfind(bot);
+  if (at == std::string::npos) return recording;
+  std::string typed;
+  for (char c : name) typed += "char " + std::to_string(static_cast<unsigned char>(c)) + "\n";
+  return recording.substr(0, at) + typed + "char 13\n" + recording.substr(at + bot.size());
+}
+
 }  // namespace qeb::hall::testing

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -20,6 +21,13 @@ inline std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+// A whole number field of a flat JSON answer, or -1.
+inline std::int64_t Field(const std::string& json, const std::string& name) {
+  std::smatch m;
+  if (!std::regex_search(json, m, std::regex("\"" + name + "\":(-?[0-9]+)"))) return -1;
+  return std::stoll(m[1]);
+}
+
 inline std::string Golden() { return ReadFile(std::string(QEB_SOURCE_DIR) + "/tests/replay/golden/whole_game.replay"); }
 
 // A short fair game, made once.
@@ -28,18 +36,7 @@ inline const FairGame& ShortGame() {
   return game;
 }
 
-// The short game with another name typed into the table: a game of its own.
-inline std::string Renamed(const std::string& recording, const std::string& name) {
-  const std::string bot = "char 66\nchar 111\nchar 116\nchar 13\n";
-  const std::size_t at = recording.rfind(bot);
-  if (at == std::string::npos) return recording;
-  std::string typed;
-  for (char c : name) typed += "char " + std::to_string(static_cast<unsigned char>(c)) + "\n";
-  return recording.substr(0, at) + typed + "char 13\n" + recording.substr(at + bot.size());
-}
-
-// The lines of text with the line at the first line starting with after
-// followed by insert.
+// The first line of text that starts with after, followed by insert.
 inline std::string InsertAfter(const std::string& text, const std::string& after, const std::string& insert) {
   const std::size_t at = text.find("\n" + after);
   if (at == std::string::npos) return text;

@@ -16,14 +16,9 @@
 namespace qeb::hall {
 namespace {
 
+using testing::Field;
 using testing::Renamed;
 using testing::ShortGame;
-
-std::int64_t Field(const std::string& json, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\"" + name + "\":(-?[0-9]+)"))) return -1;
-  return std::stoll(m[1]);
-}
 
 // qeb-tolvan-hall started with args, on a free port it reports.
 class HallProcess {

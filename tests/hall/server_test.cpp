@@ -16,14 +16,9 @@
 namespace qeb::hall {
 namespace {
 
+using testing::Field;
 using testing::Renamed;
 using testing::ShortGame;
-
-std::int64_t Field(const std::string& json, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\"" + name + "\":(-?[0-9]+)"))) return -1;
-  return std::stoll(m[1]);
-}
 
 // A hall on a free loopback port, over SQLite in a temporary folder.
 class Hall {
@@ -118,6 +113,19 @@ TEST(HallServer, NamesComeBackAsTextNeverAsMarkup) {
   EXPECT_EQ(top->get_header_value("Content-Type"), "application/json");
 }
 
+TEST(HallJson, TextStaysTextWhereverItLands) {
+  const struct {
+    std::string text, json;
+  } cases[] = {
+      {"Ann", R"("Ann")"},
+      {"a\"b\\c", R"("a\"b\\c")"},
+      {"</script><b>&'", R"("\u003c/script\u003e\u003cb\u003e\u0026\u0027")"},
+      {std::string("\x01\n\x7f", 3), R"("\u0001\n\u007f")"},
+      {"x\xe2\x80\xa8y\xe2\x80\xa9z\xc3\xa9", "\"x\\u2028y\\u2029z\xc3\xa9\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsonText(c.text), c.json) << c.text;
+}
+
 TEST(HallServer, RefusalsHaveAStatusAndAReason) {
   ServerConfig config = Hall::Fast();
   config.limits.max_bytes = 200'000;
@@ -185,6 +193,24 @@ TEST(HallServer, OneAddressSendsNoMoreThanItsRate) {
     statuses.push_back(res->status);
   }
   EXPECT_EQ(statuses, (std::vector<int>{400, 400, 429}));
+}
+
+TEST(HallServer, BehindAProxyTheSenderIsTheAddressTheProxySaw) {
+  ServerConfig config = Hall::Fast();
+  config.submissions_per_minute = 1;
+  config.submission_burst = 1;
+  config.behind_proxy = true;
+  Hall hall(config);
+  httplib::Client c = hall.Client();
+  auto from = [&](const char* forwarded) {
+    auto res = c.Post("/api/games", {{"X-Forwarded-For", forwarded}}, "jump\n", "text/plain");
+    return res ? res->status : -1;
+  };
+  EXPECT_EQ(from("203.0.113.7"), 400);
+  EXPECT_EQ(from("203.0.113.7"), 429);
+  // What the sender wrote before the proxy's own entry does not count.
+  EXPECT_EQ(from("203.0.113.7, 198.51.100.2"), 400);
+  EXPECT_EQ(from("203.0.113.9,198.51.100.2"), 429);
 }
 
 TEST(HallServer, AGameTheQueueCannotTakeIsTurnedAwayNotDropped) {
