@@ -8,7 +8,7 @@ std::vector<std::string> Migrations(Dialect d) {
   const std::string bytes = pg ? "BYTEA" : "BLOB";
   return {
       // 1: the games, ranked by score and, among equal scores, by who came
-      // first; key is the SHA-256 of the game's events, so one game is
+      // first; key is the SHA-256 of the game's play, so one game is
       // kept once however many servers take it at the same moment.
       "CREATE TABLE games ("
       " id " + id + ","

@@ -1,7 +1,7 @@
 #pragma once
 // Where the hall keeps its games: SQLite on one machine, PostgreSQL for
 // several servers sharing one table. A game is added whole, in one
-// transaction, and only once: the key of its events is unique.
+// transaction, and only once: the key of its play is unique.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -30,18 +30,59 @@ double ThreadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-std::string Sha256Hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
-  static const char hex[] = "0123456789abcdef";
-  std::string s;
-  for (unsigned int i = 0; i < size; ++i) {
-    s += hex[digest[i] >> 4];
-    s += hex[digest[i] & 15];
+// The play of one game, tick by tick: what each tick that changed anything
+// left the ball, the paddle, the board and the random generator at. Two
+// recordings of one play have the same digest whatever else they hold
+// (comments, ticks that change nothing, keys that do nothing, another
+// name), so one play enters the table once.
+class PlayDigest {
+ public:
+  PlayDigest() : ctx_(EVP_MD_CTX_new()) { Restart(); }
+  ~PlayDigest() { EVP_MD_CTX_free(ctx_); }
+  PlayDigest(const PlayDigest&) = delete;
+  PlayDigest& operator=(const PlayDigest&) = delete;
+
+  void Restart() {
+    EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr);
+    last_.clear();
   }
-  return s;
-}
+  void Tick(const TForm1& f) {
+    std::string now;
+    for (const std::int64_t v : std::initializer_list<std::int64_t>{
+             f.Board.Level, f.Board.Lives, f.Score, f.BallX, f.BallY, f.BallDirX, f.BallDirY, f.BallStep, f.PaddleX,
+             f.PaddleSize, f.NetSeconds, f.BossActive, f.BossFrame, static_cast<std::uint32_t>(f.Random.Seed)}) {
+      now.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    // A tick that left all as it was (a ball held on a paddle at rest)
+    // is no part of the play.
+    if (now == last_) return;
+    EVP_DigestUpdate(ctx_, now.data(), now.size());
+    last_ = std::move(now);
+  }
+  // The digest so far, in hex; the play may go on.
+  std::string Hex() const {
+    EVP_MD_CTX* copy = EVP_MD_CTX_new();
+    EVP_MD_CTX_copy_ex(copy, ctx_);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_DigestFinal_ex(copy, digest, &size);
+    EVP_MD_CTX_free(copy);
+    return ToHex(digest, size);
+  }
+
+ private:
+  static std::string ToHex(const unsigned char* digest, unsigned int size) {
+    static const char hex[] = "0123456789abcdef";
+    std::string s;
+    for (unsigned int i = 0; i < size; ++i) {
+      s += hex[digest[i] >> 4];
+      s += hex[digest[i] & 15];
+    }
+    return s;
+  }
+  EVP_MD_CTX* ctx_;
+  std::string last_;
+};
 
 // The date of the desktop's first comment line ("..., recorded YYYY-MM-DD
 // hh:mm:ss"), when it is a date.
@@ -104,7 +145,7 @@ class Run {
                                                    : "the recording's last game ends without a name entered");
     }
     check_.verdict = Verdict::Accepted;
-    check_.game.key = Sha256Hex(std::string_view(canon_).substr(0, named_canon_));
+    check_.game.key = key_;
     return true;
   }
 
@@ -120,13 +161,6 @@ class Run {
     return Refuse(Verdict::OverBudget, std::string("the replay took more than the ") + buf + " s of CPU a game may take");
   }
 
-  void Canon(const char* word, std::uint64_t n) {
-    canon_ += word;
-    canon_ += ' ';
-    canon_ += std::to_string(n);
-    canon_ += '\n';
-  }
-
   // False once the game is known to be one the hall does not compare.
   bool KeyDown(const Command& c) {
     const auto key = static_cast<std::uint16_t>(c.number);
@@ -135,24 +169,21 @@ class Run {
       hidden_ = hidden;
       if (!limits_.whole_replay) return false;
     }
-    Canon("down", key);
     form_.Dispatch([&] { form_.FormKeyDown(key); });
     Observe();
     return true;
   }
   void KeyUp(std::uint16_t key) {
-    Canon("up", key);
     form_.Dispatch([&] { form_.FormKeyUp(key); });
     Observe();
   }
   void KeyPress(char ch) {
-    Canon("char", static_cast<unsigned char>(ch));
     const bool entering = form_.NameEntry;
     form_.Dispatch([&] { form_.FormKeyPress(ch); });
     // The name box closes only when Enter has put the name into the table.
     if (entering && !form_.NameEntry && !form_.Closed()) {
       named_ = true;
-      named_canon_ = canon_.size();
+      key_ = play_.Hex();
       check_.game.name = Cp1252ToUtf8(form_.TypedName);
       check_.game.score = form_.Score;
       check_.game.boards = form_.Board.Level;
@@ -162,13 +193,12 @@ class Run {
   }
 
   bool Ticks(const Command& c) {
-    if (pending_ticks_ == 0) pending_line_ = c.line;
     for (std::uint32_t i = 0; i < c.number && !form_.Closed(); ++i) {
       const bool live = !form_.Timer1WouldIdle();
-      ++pending_ticks_;
       form_.Dispatch([&] { form_.Timer1Timer(); });
       ++check_.timer_events;
       if (!title_) ++game_ticks_;
+      if (live) play_.Tick(form_);
       if (live && ++live_since_second_ > kMaxLiveTicksPerSecond) {
         return Refuse(Verdict::NotAGame, Line(c.line) + "more than " + std::to_string(kMaxLiveTicksPerSecond) +
                                              " ticks of play without a second, which the game's timers never do");
@@ -178,13 +208,7 @@ class Run {
     }
     return true;
   }
-  void FlushTicks() {
-    if (pending_ticks_ > 0) Canon("tick", pending_ticks_);
-    pending_ticks_ = 0;
-  }
-
   bool Step(const Command& c) {
-    if (c.kind != CommandKind::Tick) FlushTicks();
     switch (c.kind) {
       case CommandKind::Down: return KeyDown(c) || Finish();
       case CommandKind::Up: KeyUp(static_cast<std::uint16_t>(c.number)); break;
@@ -202,7 +226,6 @@ class Run {
       case CommandKind::Tick: return Ticks(c);
       case CommandKind::Second:
         for (std::uint32_t i = 0; i < c.number && !form_.Closed(); ++i) {
-          canon_ += "second\n";
           form_.Dispatch([&] { form_.Timer2Timer(); });
           ++check_.timer_events;
           live_since_second_ = 0;
@@ -229,7 +252,6 @@ class Run {
     if (form_.Notebook1.PageIndex != kTitlePage || !labels[n]->Visible) {
       return Refuse(Verdict::NotAGame, Line(c.line) + "a click on a label that is not on the screen");
     }
-    Canon("click", static_cast<std::uint64_t>(n + 1));
     switch (c.label) {
       case replay::LabelName::Start: form_.Dispatch([&] { form_.SensorLabel1Click(); }); break;
       case replay::LabelName::Scores: form_.Dispatch([&] { form_.SensorLabel2MouseDown(); }); break;
@@ -247,6 +269,7 @@ class Run {
       ++games_;
       named_ = false;
       game_ticks_ = 0;
+      play_.Restart();
     }
     title_ = title;
   }
@@ -259,20 +282,14 @@ class Run {
   // recording without a scorefile line starts with none.
   bool PrepareStart() {
     const replay::Start& start = script_.start;
-    canon_ = "seed " + std::to_string(start.seed.value_or(TRandom{}.Seed)) + "\nscorefile ";
     if (start.score_file == replay::Start::ScoreFile::Bytes) {
       static_cast<MemoryFiles&>(platform_.files()).files[std::string(MemoryPlatform::kDir) + "/" + kScoreFileName].assign(
           start.score_bytes.begin(), start.score_bytes.end());
-      canon_ += Sha256Hex(start.score_bytes);
-    } else {
-      canon_ += "none";
     }
-    canon_ += '\n';
     return true;
   }
 
   MemoryPlatform platform_;
-  std::string canon_;
   bool prepared_ = PrepareStart();
   double start_cpu_ = ThreadCpuSeconds();
   TForm1 form_;
@@ -281,11 +298,10 @@ class Run {
   bool named_ = false;
   std::uint64_t game_ticks_ = 0;
   std::uint64_t live_since_second_ = 0;
-  std::uint64_t pending_ticks_ = 0;
-  int pending_line_ = 0;
   int hidden_line_ = 0;
   std::string hidden_;
-  std::size_t named_canon_ = 0;
+  PlayDigest play_;
+  std::string key_;
 };
 
 }  // namespace

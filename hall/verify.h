@@ -33,9 +33,10 @@ struct PlayedGame {
   int boards = 0;           // the board the game ended on
   std::uint64_t ticks = 0;  // ticks of the game from its start to the name
   std::string date;         // YYYY-MM-DD the recording says it was made, or ""
-  // SHA-256, in hex, of the events that made the game, from the start of
-  // the recording to the name's Enter: the same game sent again with other
-  // comments or anything after the name is the same game.
+  // SHA-256, in hex, of the game's play: where each tick of it left the
+  // ball, the paddle, the board and the random generator. The same play
+  // sent again, with other comments, idle ticks, keys that do nothing or
+  // another name, is the same game.
   std::string key;
 };
 

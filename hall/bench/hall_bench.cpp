@@ -25,7 +25,6 @@
 namespace {
 
 using namespace qeb::hall;
-using qeb::hall::testing::Renamed;
 using Clock = std::chrono::steady_clock;
 
 double Median(std::vector<double> v) {
@@ -44,7 +43,7 @@ std::string Fmt(const char* f, double v) {
 }
 
 // Games a second that one worker takes over HTTP, each replayed and stored.
-double Throughput(Store& store, const std::string& recording, double seconds) {
+double Throughput(Store& store, const std::vector<std::string>& games, double seconds) {
   ServerConfig config;
   config.port = 0;
   config.workers = 1;
@@ -62,7 +61,9 @@ double Throughput(Store& store, const std::string& recording, double seconds) {
     clients.emplace_back([&] {
       httplib::Client c("127.0.0.1", server.port());
       while (Clock::now() < end) {
-        auto res = c.Post("/api/games", Renamed(recording, "T" + std::to_string(next++)), "text/plain");
+        const std::size_t n = static_cast<std::size_t>(next++);
+        if (n >= games.size()) break;
+        auto res = c.Post("/api/games", games[n], "text/plain");
         if (res && res->status == 201) ++accepted;
       }
     });
@@ -159,10 +160,20 @@ int main(int argc, char** argv) {
           " (CPU)",
       Fmt("%.3f s", fair_check.cpu_seconds));
 
+  // Plays of their own, for the table takes one play once: the bot follows
+  // the ball for a longer stretch in each.
+  std::vector<std::string> games;
+  std::uint64_t ticks = 0;
+  for (int i = 0; i < 200; ++i) {
+    const qeb::hall::testing::FairGame g = qeb::hall::testing::PlayFairGame(3000 + 37 * i, "B" + std::to_string(i));
+    ticks += g.ticks;
+    games.push_back(g.recording);
+  }
+  const std::string what = "games of " + std::to_string(ticks / games.size()) + " ticks on average";
   {
     qeb::test::TempDir dir;
     auto store = OpenSqlite(dir / "hall.sqlite");
-    Row("games taken a second by one worker (the fair bot game, SQLite)", Fmt("%.1f", Throughput(*store, fair.recording, 3)));
+    Row(what + " taken a second by one worker, SQLite", Fmt("%.1f", Throughput(*store, games, 3)));
   }
   {
     qeb::test::TempDir dir;
@@ -174,8 +185,7 @@ int main(int argc, char** argv) {
   if (argc > 2) {
     {
       auto store = OpenPostgres(argv[2], 4);
-      Row("games taken a second by one worker (the fair bot game, PostgreSQL)",
-          Fmt("%.1f", Throughput(*store, fair.recording, 3)));
+      Row(what + " taken a second by one worker, PostgreSQL", Fmt("%.1f", Throughput(*store, games, 3)));
     }
     PGconn* c = PQconnectdb(argv[2]);
     PQclear(PQexec(c, "TRUNCATE games"));

@@ -4,11 +4,14 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
+#include <vector>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "hall/verify.h"
 #include "tests/hall/fair_game.h"
 #include "tests/unit/temp_dir.h"
 
@@ -34,6 +37,19 @@ inline std::string Golden() { return ReadFile(std::string(QEB_SOURCE_DIR) + "/te
 inline const FairGame& ShortGame() {
   static const FairGame game = PlayFairGame(300, "Bot");
   return game;
+}
+
+// n games of the bot, each a play of its own: it follows the ball for a
+// different stretch in each. Made once for the test program.
+inline const std::vector<std::string>& DistinctGames(std::size_t n) {
+  static std::vector<std::string> games;
+  static std::set<std::string> keys;
+  for (std::uint64_t follow = 10 * games.size(); games.size() < n; follow += 10) {
+    FairGame g = PlayFairGame(follow, "P" + std::to_string(games.size()));
+    const Check c = VerifyRecording(g.recording, Limits{});
+    if (c.verdict == Verdict::Accepted && keys.insert(c.game.key).second) games.push_back(std::move(g.recording));
+  }
+  return games;
 }
 
 // The first line of text that starts with after, followed by insert.

@@ -17,8 +17,6 @@ namespace qeb::hall {
 namespace {
 
 using testing::Field;
-using testing::Renamed;
-using testing::ShortGame;
 
 // qeb-tolvan-hall started with args, on a free port it reports.
 class HallProcess {
@@ -69,6 +67,8 @@ class HallProcess {
 
 TEST(HallProcess, KilledWhileTakingGamesItKeepsEveryGameItAcknowledged) {
   test::TempDir dir;
+  const std::vector<std::string>& games = testing::DistinctGames(101);
+  std::atomic<std::size_t> next{0};
   std::mutex mutex;
   std::map<std::int64_t, std::string> acknowledged;
   {
@@ -77,11 +77,11 @@ TEST(HallProcess, KilledWhileTakingGamesItKeepsEveryGameItAcknowledged) {
     std::atomic<bool> stop{false};
     std::vector<std::thread> clients;
     for (int t = 0; t < 4; ++t) {
-      clients.emplace_back([&, t] {
+      clients.emplace_back([&] {
         httplib::Client c = hall.Client();
-        for (int i = 0; !stop && i < 1000; ++i) {
-          const std::string name = "K" + std::to_string(t) + "x" + std::to_string(i);
-          auto res = c.Post("/api/games", Renamed(ShortGame().recording, name), "text/plain");
+        for (std::size_t n = next++; !stop && n < 100; n = next++) {
+          const std::string name = "P" + std::to_string(n);
+          auto res = c.Post("/api/games", games[n], "text/plain");
           if (res && res->status == 201) {
             std::lock_guard lock(mutex);
             acknowledged[Field(res->body, "id")] = name;
@@ -111,7 +111,7 @@ TEST(HallProcess, KilledWhileTakingGamesItKeepsEveryGameItAcknowledged) {
     EXPECT_NE(res->body.find("\"name\":\"" + name + "\""), std::string::npos) << res->body;
   }
   // And it takes games again.
-  auto res = c.Post("/api/games", Renamed(ShortGame().recording, "After"), "text/plain");
+  auto res = c.Post("/api/games", games[100], "text/plain");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 201) << res->body;
 }
@@ -127,8 +127,9 @@ TEST(HallProcess, TwoServersOnOnePostgresTakeTheSameGameOnce) {
   HallProcess b({"--database", db});
   ASSERT_GT(a.port(), 0);
   ASSERT_GT(b.port(), 0);
+  const std::vector<std::string>& games = testing::DistinctGames(10);
   for (int round = 0; round < 10; ++round) {
-    const std::string recording = Renamed(ShortGame().recording, "Twin" + std::to_string(round));
+    const std::string& recording = games[static_cast<std::size_t>(round)];
     int statuses[2] = {0, 0};
     std::thread ta([&] {
       auto res = a.Client().Post("/api/games", recording, "text/plain");

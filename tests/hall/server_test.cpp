@@ -262,19 +262,27 @@ TEST(HallServer, AGameTheQueueCannotTakeIsTurnedAwayNotDropped) {
 TEST(HallServer, UnderLoadNothingAcknowledgedIsLost) {
   Hall hall;
   constexpr int kClients = 8, kEach = 40;
+  const std::vector<std::string>& games = testing::DistinctGames(kClients * kEach * 3 / 5);
+  std::atomic<std::size_t> next{0};
   std::mutex mutex;
   std::map<std::int64_t, std::string> acknowledged;
   std::atomic<int> reads{0}, refused{0}, failures{0};
   std::atomic<bool> done{false};
   std::vector<std::thread> clients;
   for (int t = 0; t < kClients; ++t) {
-    clients.emplace_back([&, t] {
+    clients.emplace_back([&] {
       httplib::Client c = hall.Client();
       for (int i = 0; i < kEach; ++i) {
-        const std::string name = "P" + std::to_string(t) + "x" + std::to_string(i);
-        std::string recording = Renamed(ShortGame().recording, name);
-        if (i % 5 == 3) recording = "tick 4294967295\n";
-        if (i % 5 == 4) recording = std::string(10'000, 'x');
+        std::string recording, name;
+        if (i % 5 == 3) {
+          recording = "tick 4294967295\n";
+        } else if (i % 5 == 4) {
+          recording = std::string(10'000, 'x');
+        } else {
+          const std::size_t n = next++;
+          recording = games[n];
+          name = "P" + std::to_string(n);
+        }
         auto res = Send(c, recording);
         if (!res) {
           ++failures;

@@ -68,23 +68,27 @@ TEST(HallVerify, OneKeyChangedIsRefusedOrScoredAsItReallyPlays) {
   EXPECT_GT(changed, 10u);
 }
 
-TEST(HallVerify, WhatIsNotTheGameLeavesTheGameAsItIs) {
+TEST(HallVerify, WhatIsNotThePlayLeavesTheGameAsItIs) {
   const std::string original = ShortGame().recording;
   const Check base = VerifyRecording(original, Limits{});
   ASSERT_EQ(base.verdict, Verdict::Accepted) << base.reason;
-  // Comments, state lines and what follows the name change nothing, not even
-  // the key: a forged figure in them is never read.
-  std::string dressed = InsertAfter(original, "scorefile", "# score 999999\nstate\n") + "tick 500\nkey 32\nsecond\nstate\n";
+  // Comments, state lines, what follows the name, keys and ticks on the
+  // title page, a pause and another name change nothing of the play, and
+  // so not its key: a forged figure in a comment is never read.
+  std::string dressed = InsertAfter(original, "scorefile", "# score 999999\nstate\nkey 65\ntick 40\nsecond\n");
+  dressed = InsertAfter(dressed, "up 32", "down 19\nup 19\ntick 20\nsecond\ntick 30\nkey 32\n") +
+            "tick 500\nkey 32\nsecond\nstate\n";
   dressed.replace(0, dressed.find('\n'), "# QEB Tolvan 1.41, recorded 2027-01-03 08:00:00, score 999999");
+  dressed = testing::Renamed(dressed, "Zed");
   const Check same = VerifyRecording(dressed, Limits{});
   ASSERT_EQ(same.verdict, Verdict::Accepted) << same.reason;
   EXPECT_EQ(same.game.score, base.game.score);
-  EXPECT_EQ(same.game.key, base.game.key);
+  EXPECT_EQ(same.game.name, "Zed");
   EXPECT_EQ(same.game.date, "2027-01-03");
-  // Another name is another game.
-  const Check other = VerifyRecording(testing::Renamed(original, "Zed"), Limits{});
+  EXPECT_EQ(same.game.key, base.game.key);
+  // Another play is another game.
+  const Check other = VerifyRecording(PlayFairGame(200, "Bot").recording, Limits{});
   ASSERT_EQ(other.verdict, Verdict::Accepted) << other.reason;
-  EXPECT_EQ(other.game.name, "Zed");
   EXPECT_NE(other.game.key, base.game.key);
 }
 
