@@ -148,7 +148,7 @@ bool Number(const std::string& s, std::int64_t& out, std::int64_t lo, std::int64
 
 std::string JsonText(const std::string& utf8) {
   // The replay's own JSON string, with what could end a script or start
-  // markup where a page puts the text escaped as well.
+  // markup where a page puts the text, and the C1 controls, escaped as well.
   const std::string plain = replay::JsonString(utf8);
   std::string s;
   for (std::size_t i = 0; i < plain.size(); ++i) {
@@ -157,6 +157,12 @@ std::string JsonText(const std::string& utf8) {
     if (c == '<' || c == '>' || c == '&' || c == '\'' || c == 0x7f) {
       std::snprintf(buf, sizeof buf, "\\u%04x", c);
       s += buf;
+    } else if (c == 0xc2 && i + 1 < plain.size() && static_cast<unsigned char>(plain[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(plain[i + 1]) < 0xa0) {
+      // The C1 controls, which some terminals act on.
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(plain[i + 1]));
+      s += buf;
+      ++i;
     } else if (c == 0xe2 && plain.compare(i + 1, 1, "\x80") == 0 && i + 2 < plain.size() &&
                (plain[i + 2] == '\xa8' || plain[i + 2] == '\xa9')) {
       // The line and paragraph separators end a line in a script.
@@ -327,7 +333,7 @@ struct HallServer::Impl {
   }
 
   void Say(const std::string& line) {
-    if (log) log(line);
+    if (log) log(PrintableLine(line));
   }
 
   Store& store;

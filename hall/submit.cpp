@@ -23,17 +23,25 @@ std::string Text(const std::string& json, const std::string& name) {
   std::string s;
   for (at += key.size(); at < json.size() && json[at] != '"'; ++at) {
     if (json[at] != '\\' || at + 1 >= json.size()) {
-      s += json[at];
+      const auto c = static_cast<unsigned char>(json[at]);
+      if (c == 0xc2 && at + 1 < json.size() && static_cast<unsigned char>(json[at + 1]) >= 0x80 &&
+          static_cast<unsigned char>(json[at + 1]) < 0xa0) {
+        s += '?';  // a C1 control, which some terminals act on
+        ++at;
+      } else {
+        s += c < 0x20 || c == 0x7f ? '?' : json[at];
+      }
       continue;
     }
     const char e = json[++at];
     if (e == 'u' && at + 4 < json.size()) {
       const unsigned long cp = std::stoul(json.substr(at + 1, 4), nullptr, 16);
       at += 4;
-      // Only what the hall escapes besides the usual: ASCII.
-      s += cp < 0x80 ? static_cast<char>(cp) : '?';
+      // Only what the hall escapes besides the usual, ASCII; a control
+      // character never reaches the terminal.
+      s += cp >= 0x20 && cp < 0x7f ? static_cast<char>(cp) : '?';
     } else {
-      s += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+      s += e == 'n' || e == 't' || e == 'r' || e == 'b' || e == 'f' ? '?' : e;
     }
   }
   return s;

@@ -306,6 +306,8 @@ class Run {
 
 }  // namespace
 
+static Check Verify(std::string_view recording, const Limits& limits);
+
 const char* VerdictWord(Verdict v) {
   switch (v) {
     case Verdict::Accepted: return "accepted";
@@ -317,7 +319,30 @@ const char* VerdictWord(Verdict v) {
   return "malformed";
 }
 
+std::string PrintableLine(std::string_view text) {
+  std::string s;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    char32_t cp = 0;
+    if (!NextUtf8(text, i, cp)) {
+      s += '?';
+      i = at + 1;
+    } else if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0x2028 || cp == 0x2029) {
+      s += '?';
+    } else {
+      s.append(text.substr(at, i - at));
+    }
+  }
+  return s;
+}
+
 Check VerifyRecording(std::string_view recording, const Limits& limits) {
+  Check check = Verify(recording, limits);
+  check.reason = PrintableLine(check.reason);
+  return check;
+}
+
+static Check Verify(std::string_view recording, const Limits& limits) {
   Check check;
   const double cpu0 = ThreadCpuSeconds();
   auto refuse = [&](Verdict v, std::string reason) {

@@ -50,4 +50,9 @@ struct Check {
 
 Check VerifyRecording(std::string_view recording, const Limits& limits);
 
+// text as one line of UTF-8 that a terminal or a log shows as it stands:
+// control characters and bytes that are not UTF-8 become '?'. A reason can
+// quote a line of the recording, which may hold anything.
+std::string PrintableLine(std::string_view text);
+
 }  // namespace qeb::hall

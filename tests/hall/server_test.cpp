@@ -121,6 +121,7 @@ TEST(HallJson, TextStaysTextWhereverItLands) {
       {"a\"b\\c", R"("a\"b\\c")"},
       {"</script><b>&'", R"("\u003c/script\u003e\u003cb\u003e\u0026\u0027")"},
       {std::string("\x01\n\x7f", 3), R"("\u0001\n\u007f")"},
+      {"a\xc2\x90" "b\xc2\xa0", "\"a\\u0090b\xc2\xa0\""},
       {"x\xe2\x80\xa8y\xe2\x80\xa9z\xc3\xa9", "\"x\\u2028y\\u2029z\xc3\xa9\""},
   };
   for (const auto& c : cases) EXPECT_EQ(JsonText(c.text), c.json) << c.text;

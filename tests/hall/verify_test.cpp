@@ -92,6 +92,13 @@ TEST(HallVerify, WhatIsNotThePlayLeavesTheGameAsItIs) {
   EXPECT_NE(other.game.key, base.game.key);
 }
 
+TEST(HallVerify, AReasonIsOnePrintableLine) {
+  const Check c = VerifyRecording("jump\x1b[31m\xff\xc2\x90\xe2\x80\xa8\n", Limits{});
+  EXPECT_EQ(c.verdict, Verdict::Malformed);
+  // The escape, the stray byte, the C1 control and the line separator.
+  EXPECT_EQ(c.reason, "line 1: unknown command 'jump?[31m?" "?" "?'") << c.reason;
+}
+
 TEST(HallVerify, RefusalsSayWhy) {
   const std::string game = ShortGame().recording;
   Limits small;
