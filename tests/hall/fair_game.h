@@ -22,9 +22,11 @@ struct FairGame {
 };
 
 // Plays for about play_ticks ticks, then lets the ball go until the game
-// is over, and enters name.
+// is over, and enters name. The first ball is carried lead ticks to the
+// right before it is released, for a game that goes another way from the
+// start.
 inline FairGame PlayFairGame(std::uint64_t play_ticks, const std::string& name,
-                             const std::string& date = "2027-01-02") {
+                             const std::string& date = "2027-01-02", int lead = 0) {
   MemoryPlatform platform;
   TForm1 f(platform);
   RunStart start;
@@ -51,6 +53,11 @@ inline FairGame PlayFairGame(std::uint64_t play_ticks, const std::string& name,
   down(vkReturn);
   rec.GameStarted();
   up(vkReturn);
+  if (lead > 0) {
+    down(vkRight);
+    for (int i = 0; i < lead; ++i) step();
+    up(vkRight);
+  }
   std::uint16_t held = 0;
   while (!f.NameEntry && f.Notebook1.PageIndex == kGamePage && tick < 3'000'000) {
     if (f.Waiting && f.BallHeld) {

@@ -39,13 +39,17 @@ inline const FairGame& ShortGame() {
   return game;
 }
 
-// n games of the bot, each a play of its own: it follows the ball for a
-// different stretch in each. Made once for the test program.
+// n short games of the bot, each a play of its own: the first ball leaves
+// the paddle from another place, or the bot follows the ball for another
+// stretch. Made once for the test program.
 inline const std::vector<std::string>& DistinctGames(std::size_t n) {
   static std::vector<std::string> games;
   static std::set<std::string> keys;
-  for (std::uint64_t follow = 10 * games.size(); games.size() < n; follow += 10) {
-    FairGame g = PlayFairGame(follow, "P" + std::to_string(games.size()));
+  static int tried = 0;
+  while (games.size() < n) {
+    const int lead = tried % 12, follow = 30 * (tried / 12);
+    ++tried;
+    FairGame g = PlayFairGame(static_cast<std::uint64_t>(follow), "P" + std::to_string(games.size()), "2027-01-02", lead);
     const Check c = VerifyRecording(g.recording, Limits{});
     if (c.verdict == Verdict::Accepted && keys.insert(c.game.key).second) games.push_back(std::move(g.recording));
   }

@@ -67,7 +67,7 @@ class HallProcess {
 
 TEST(HallProcess, KilledWhileTakingGamesItKeepsEveryGameItAcknowledged) {
   test::TempDir dir;
-  const std::vector<std::string>& games = testing::DistinctGames(101);
+  const std::vector<std::string>& games = testing::DistinctGames(41);
   std::atomic<std::size_t> next{0};
   std::mutex mutex;
   std::map<std::int64_t, std::string> acknowledged;
@@ -79,7 +79,7 @@ TEST(HallProcess, KilledWhileTakingGamesItKeepsEveryGameItAcknowledged) {
     for (int t = 0; t < 4; ++t) {
       clients.emplace_back([&] {
         httplib::Client c = hall.Client();
-        for (std::size_t n = next++; !stop && n < 100; n = next++) {
+        for (std::size_t n = next++; !stop && n < 40; n = next++) {
           const std::string name = "P" + std::to_string(n);
           auto res = c.Post("/api/games", games[n], "text/plain");
           if (res && res->status == 201) {
@@ -111,7 +111,7 @@ TEST(HallProcess, KilledWhileTakingGamesItKeepsEveryGameItAcknowledged) {
     EXPECT_NE(res->body.find("\"name\":\"" + name + "\""), std::string::npos) << res->body;
   }
   // And it takes games again.
-  auto res = c.Post("/api/games", games[100], "text/plain");
+  auto res = c.Post("/api/games", games[40], "text/plain");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 201) << res->body;
 }

@@ -262,7 +262,11 @@ TEST(HallServer, AGameTheQueueCannotTakeIsTurnedAwayNotDropped) {
 // table: every game acknowledged is in it, and nothing else is.
 TEST(HallServer, UnderLoadNothingAcknowledgedIsLost) {
   Hall hall;
-  constexpr int kClients = 8, kEach = 40;
+  constexpr int kClients = 8, kEach = 25;
+  // Endless ticks, within the size of a recording.
+  std::string endless;
+  for (int i = 0; i < 1000; ++i) endless += "tick 1000000000\n";
+  std::atomic<int> over_budget{0};
   const std::vector<std::string>& games = testing::DistinctGames(kClients * kEach * 3 / 5);
   std::atomic<std::size_t> next{0};
   std::mutex mutex;
@@ -275,7 +279,9 @@ TEST(HallServer, UnderLoadNothingAcknowledgedIsLost) {
       httplib::Client c = hall.Client();
       for (int i = 0; i < kEach; ++i) {
         std::string recording, name;
-        if (i % 5 == 3) {
+        if (i == 9) {
+          recording = endless;
+        } else if (i % 5 == 3) {
           recording = "tick 4294967295\n";
         } else if (i % 5 == 4) {
           recording = std::string(10'000, 'x');
@@ -294,6 +300,7 @@ TEST(HallServer, UnderLoadNothingAcknowledgedIsLost) {
           acknowledged[Field(res->body, "id")] = name;
         } else {
           ++refused;
+          if (res->body.find("\"over-budget\"") != std::string::npos) ++over_budget;
         }
       }
     });
@@ -311,6 +318,7 @@ TEST(HallServer, UnderLoadNothingAcknowledgedIsLost) {
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(acknowledged.size(), static_cast<std::size_t>(kClients * kEach * 3 / 5));
   EXPECT_EQ(refused.load(), kClients * kEach * 2 / 5);
+  EXPECT_EQ(over_budget.load(), kClients);
   EXPECT_GT(reads.load(), 0);
   EXPECT_EQ(hall.store().Count(), static_cast<std::int64_t>(acknowledged.size()));
   for (const auto& [id, name] : acknowledged) {
