@@ -1,5 +1,7 @@
 #pragma once
 // What the hall's tests share: games to send, and a private PostgreSQL.
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -77,16 +79,21 @@ class PgCluster {
     const int status = p ? ::pclose(p) : -1;
     if (status != 0) {
       error_ = out;
+      missing_ = WIFEXITED(status) && WEXITSTATUS(status) == 77;
       return;
     }
     while (!out.empty() && out.back() == '\n') out.pop_back();
     conninfo_ = out.substr(out.rfind('\n') + 1);
   }
   ~PgCluster() {
-    if (!conninfo_.empty()) (void)std::system((std::string(QEB_PG_CLUSTER) + " stop " + dir_.path()).c_str());
+    if (!conninfo_.empty() && std::system((std::string(QEB_PG_CLUSTER) + " stop " + dir_.path()).c_str()) != 0) {
+      std::fprintf(stderr, "the test's PostgreSQL in %s did not stop\n", dir_.path().c_str());
+    }
   }
   const std::string& conninfo() const { return conninfo_; }
   const std::string& error() const { return error_; }
+  // PostgreSQL is not installed: the tests that need it are skipped.
+  bool missing() const { return missing_; }
   // A fresh database on the cluster, for a test of its own.
   std::string Database(const std::string& name) {
     const std::string cmd = "psql '" + conninfo_ + "' -q -c 'CREATE DATABASE " + name + "' >/dev/null";
@@ -97,6 +104,7 @@ class PgCluster {
  private:
   test::TempDir dir_;
   std::string conninfo_, error_;
+  bool missing_ = false;
 };
 
 // The one cluster of the test program, started at its first use.

@@ -118,6 +118,7 @@ TEST(HallProcess, KilledWhileTakingGamesItKeepsEveryGameItAcknowledged) {
 
 TEST(HallProcess, TwoServersOnOnePostgresTakeTheSameGameOnce) {
   testing::PgCluster& pg = testing::Postgres();
+  if (pg.missing()) GTEST_SKIP() << pg.error();
   ASSERT_FALSE(pg.conninfo().empty()) << pg.error();
   const std::string db = pg.Database("twoservers");
   ASSERT_FALSE(db.empty());

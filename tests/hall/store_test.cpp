@@ -22,6 +22,11 @@ PlayedGame Game(const std::string& key, const std::string& name, std::int32_t sc
 
 class HallStore : public ::testing::TestWithParam<const char*> {
  protected:
+  void SetUp() override {
+    if (std::string(GetParam()) == "postgres" && testing::Postgres().missing()) {
+      GTEST_SKIP() << testing::Postgres().error();
+    }
+  }
   // A new, empty database of the kind the test is for.
   std::unique_ptr<Store> Open() {
     if (std::string(GetParam()) == "sqlite") return OpenSqlite(dir_ / "hall.sqlite");
