@@ -147,7 +147,7 @@ if [ -n "$hall" ]; then
   [ -n "$port" ] || die "the hall did not start: $(cat "$work/hall.err")"
   sent=$("$game" --submit "$kept" --hall "http://127.0.0.1:$port/" 2>&1); status=$?
   check "the kept game is accepted with its score ($sent)" \
-    bash -c "[ $status -eq 0 ] && grep -q '^Accepted: Ann/../x, $score points' <<<'$sent'"
+    bash -c "[ $status -eq 0 ] && grep -q '^Accepted: Ann/../x, $(field "$played" Score) points' <<<'$sent'"
   again=$("$game" --submit "$work/game.replay" --hall "http://127.0.0.1:$port" 2>&1); status=$?
   check "the whole recording of the same game is in the table already ($again)" \
     bash -c "[ $status -eq 3 ] && grep -q '^Already in the world table' <<<'$again'"
