@@ -66,6 +66,8 @@ const OptionRow kOptions[] = {
     {"--scale", nullptr, "N", "draw the window N times the game's 224 x 259 pixels (1 to what fits the screen)",
      ApplyScale},
     {"--record", nullptr, "FILE", "write the whole run to FILE, as a replay script", File<&Options::record>},
+    {"--replace", nullptr, nullptr, "let --record write over a file that is there already",
+     Switch<&Options::replace, true>},
     {"--watch", nullptr, "FILE", "play the recording in FILE again in the window", File<&Options::watch>},
     {"--submit", nullptr, "FILE", "send the kept game in FILE to the world table at --hall's address",
      File<&Options::submit>},
@@ -118,6 +120,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   }
   // Watching plays a recording; it makes none.
   if (result.options.record && result.options.watch) return fail("--record and --watch do not go together");
+  if (result.options.replace && !result.options.record) return fail("--replace goes with --record");
   // Sending a game opens no window.
   if (result.options.submit.has_value() != result.options.hall.has_value()) {
     return fail(result.options.submit ? "--submit needs --hall URL" : "--hall goes with --submit FILE");
