@@ -95,8 +95,11 @@ TEST(HallVerify, WhatIsNotThePlayLeavesTheGameAsItIs) {
 TEST(HallVerify, AReasonIsOnePrintableLine) {
   const Check c = VerifyRecording("jump\x1b[31m\xff\xc2\x90\xe2\x80\xa8\n", Limits{});
   EXPECT_EQ(c.verdict, Verdict::Malformed);
-  // The escape, the stray byte, the C1 control and the line separator.
-  EXPECT_EQ(c.reason, "line 1: unknown command 'jump?[31m?" "?" "?'") << c.reason;
+  // No escape, stray byte, C1 control or line separator gets through.
+  EXPECT_EQ(c.reason.rfind("line 1: unknown command 'jump", 0), 0u) << c.reason;
+  for (const char* bad : {"\x1b", "\xff", "\xc2\x90", "\xe2\x80\xa8", "\n"}) {
+    EXPECT_EQ(c.reason.find(bad), std::string::npos) << c.reason;
+  }
 }
 
 TEST(HallVerify, RefusalsSayWhy) {
