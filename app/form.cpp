@@ -14,6 +14,11 @@ TForm1::TForm1(Platform& platform, std::uint32_t seed) : MMP(platform), platform
   Pic.Picture = LoadAtlas();
   PBoss.Picture = LoadBossStrip();
   Pad.OnRefresh = [this] { platform_.PresentNow(); };
+  // The images the window shows note where they change, so that only those
+  // parts are put on the screen.
+  Pad.Picture.TrackChanges(PaddleStrip());
+  Ind.Picture.TrackChanges();
+  Zzas.Picture.TrackChanges();
 
   Label1 = {112, 208, "---", false};
   Label2 = {120, 276, "Label2", true};

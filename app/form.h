@@ -136,8 +136,15 @@ class TForm1 : public GameState {
   Platform& platform() { return platform_; }
 
  private:
+  // Where the paddle runs, and its clearing each frame (render/playfield.cpp).
+  TRect PaddleStrip() const;
+  void ClearPaddleStrip();
+
   Platform& platform_;
   bool closed_ = false;
+  // The colours of the last full clear of the paddle strip, once there was one.
+  bool strip_cleared_ = false;
+  TColor strip_pen_ = 0, strip_brush_ = 0;
 };
 
 }  // namespace qeb

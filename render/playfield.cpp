@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <vector>
+
 #include "app/form.h"
+#include "render/ball.h"
 
 namespace qeb {
 namespace {
@@ -54,6 +58,49 @@ void TForm1::DrawBricks() {
   if (RedrawColumn == 0) DrawMovingObjects();
 }
 
+TRect TForm1::PaddleStrip() const { return {1, kPadHeight - 20, kPadWidth - 1, kPadHeight - 7}; }
+
+// The strip is the full Rectangle in the canvas's pen and brush. Redrawing
+// all of it every tick was most of a tick's work, so the Pad watches it:
+// after a full clear every pixel not in its watched changes holds the
+// clear's colour, and a clear in the same colours need only redraw those.
+// The paddle is drawn over its own place later in the frame, so that place
+// is left out here and noted as changed instead: what is redrawn is where
+// the paddle was and no longer is, and what else crossed the strip.
+void TForm1::ClearPaddleStrip() {
+  TCanvas& pad = Pad.Canvas;
+  const TRect strip = PaddleStrip();
+  DamageList& touched = Pad.Picture.WatchedChanges();
+  const TRect sprite = PaddleSprite(Paddle.SpriteX, Paddle.Width);
+  const TRect paddle{std::max(PaddleX + 1, 0), strip.Top, std::min(PaddleX + 1 + sprite.Width(), kPadWidth),
+                     strip.Top + sprite.Height()};
+  if (!strip_cleared_ || strip_pen_ != pad.Pen.Color || strip_brush_ != pad.Brush.Color() ||
+      pad.Brush.Style() != TBrushStyle::bsSolid) {
+    pad.Rectangle(strip.Left, strip.Top, strip.Right, strip.Bottom);
+    strip_cleared_ = pad.Brush.Style() == TBrushStyle::bsSolid;
+    strip_pen_ = pad.Pen.Color;
+    strip_brush_ = pad.Brush.Color();
+  } else {
+    const std::vector<TRect> mend = touched.Rects();
+    for (const TRect& r : mend) {
+      // r less the paddle's place: the parts left, right, above and below it.
+      const TRect parts[4] = {{r.Left, r.Top, std::min(r.Right, paddle.Left), r.Bottom},
+                              {std::max(r.Left, paddle.Right), r.Top, r.Right, r.Bottom},
+                              {std::max(r.Left, paddle.Left), r.Top, std::min(r.Right, paddle.Right),
+                               std::min(r.Bottom, paddle.Top)},
+                              {std::max(r.Left, paddle.Left), std::max(r.Top, paddle.Bottom),
+                               std::min(r.Right, paddle.Right), r.Bottom}};
+      for (const TRect& part : parts) {
+        if (part.Left < part.Right && part.Top < part.Bottom) {
+          pad.RectangleWithin(strip.Left, strip.Top, strip.Right, strip.Bottom, part);
+        }
+      }
+    }
+  }
+  touched.Clear();
+  touched.Add(paddle);
+}
+
 void TForm1::DrawMovingObjects() {
   TCanvas& pad = Pad.Canvas;
   const int W = Pad.Width(), H = Pad.Height();
@@ -87,13 +134,13 @@ void TForm1::DrawMovingObjects() {
   }
 
   pad.Brush.SetColor(0x000000);
-  pad.Ellipse(PrevBallX, PrevBallY, PrevBallX + 8, PrevBallY + 8);
+  DrawBall(pad, PrevBallX, PrevBallY);
 
   // The strip the paddle runs in, cleared in the colour of the field.
   const TColor stripBrush = FlashTicks > 0 ? 0xFFFFFF : 0x000000;
   const TColor stripPen = pad.Pen.Color;
   pad.Brush.SetColor(stripBrush);
-  pad.Rectangle(1, H - 20, W - 1, H - 7);
+  ClearPaddleStrip();
 
   for (int i = 1; i <= kCapsuleSlots; ++i) {
     const TCapsule& cap = Capsules[i];
@@ -124,7 +171,7 @@ void TForm1::DrawMovingObjects() {
 
   pad.Pen.Color = 0xFFFFFF;
   pad.Brush.SetColor(0xC0C0C0);
-  pad.Ellipse(BallX, BallY, BallX + 8, BallY + 8);
+  DrawBall(pad, BallX, BallY);
 
   if (NetSeconds > 0) {
     pad.Pen.Color = 0x00FF00;
