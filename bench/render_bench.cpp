@@ -119,11 +119,8 @@ class FramePresenter {
       : placement_{scale, 0, 0},
         pitch_(kClientWidth * scale),
         window_(static_cast<std::size_t>(pitch_) * kClientHeight * scale) {}
-  void Present(const TForm1& f) {
-    ComposeClientArea(f, next_);
-    const std::vector<TRect> rects = ChangedRects(shown_, next_);
-    std::swap(next_, shown_);
-    for (const TRect& r : rects) ScaleInto(shown_, r, placement_, window_.data(), pitch_ * 4);
+  void Present(TForm1& f) {
+    for (const TRect& r : picture_.Update(f)) ScaleInto(picture_.Picture(), r, placement_, window_.data(), pitch_ * 4);
     benchmark::DoNotOptimize(window_.data());
   }
 
@@ -131,7 +128,7 @@ class FramePresenter {
   Placement placement_;
   int pitch_;
   std::vector<std::uint32_t> window_;
-  Bitmap next_, shown_;
+  ClientPicture picture_;
 };
 
 void BM_Frame(benchmark::State& state) {

@@ -109,8 +109,11 @@ void Bitmap::Record(TRect r) {
 }
 
 void Bitmap::Fill(TColor c) {
+  if (tracking_) {
+    FillRect({0, 0, width_, height_}, c);
+    return;
+  }
   std::fill(pixels_.begin(), pixels_.end(), c);
-  if (tracking_) Record({0, 0, width_, height_});
 }
 
 void Bitmap::FillRect(TRect r, TColor c) {
