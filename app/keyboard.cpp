@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/virtual_keys.h"
+#include "app/virtual_keys.h"
 
 namespace qeb {
 namespace {

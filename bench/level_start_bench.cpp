@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "tests/unit/temp_dir.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
-#include "platform/frame.h"
+#include "frontends/headless/headless.h"
+#include "session/frame.h"
 #include "render/window.h"
 
 namespace qeb {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "scores/score_file.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
-#include "platform/virtual_keys.h"
+#include "frontends/headless/headless.h"
+#include "app/virtual_keys.h"
 
 namespace qeb {
 namespace {

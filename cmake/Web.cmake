@@ -19,38 +19,32 @@ endif()
 
 include(cmake/Embed.cmake)
 
-# What the browser does itself: the PNG functions come from the built-in
-# codec, the sound from the browser's decoder.
-list(FILTER QEB_CORE_SOURCES EXCLUDE REGEX "/render/png\\.cpp$|/sound/mpeg_decoder\\.cpp$")
-list(APPEND QEB_CORE_SOURCES
-  ${CMAKE_SOURCE_DIR}/platform/web/mpeg_frames.cpp
-  ${CMAKE_SOURCE_DIR}/platform/web/mpeg_decoder.cpp)
-
+# What the browser does itself (chosen in cmake/Sources.cmake): the PNG
+# functions come from the built-in codec, the sound from the browser's
+# decoder.
 include(cmake/Core.cmake)
 qeb_core_library()
 target_link_options(qeb_core INTERFACE
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/decoder.js")
-set_property(TARGET qeb_core APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/decoder.js)
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/frontends/browser/decoder.js")
+set_property(TARGET qeb_core APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/browser/decoder.js)
 
 # The page.
-file(GLOB QEB_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
-list(FILTER QEB_WEB_SOURCES EXCLUDE REGEX "/platform/web/mpeg_(frames|decoder)\\.cpp$")
-add_executable(qeb-tolvan ${QEB_WEB_SOURCES})
-target_link_libraries(qeb-tolvan PRIVATE qeb_core)
+add_executable(qeb-tolvan ${QEB_BROWSER_SOURCES})
+target_link_libraries(qeb-tolvan PRIVATE qeb_session qeb_posix)
 set_target_properties(qeb-tolvan PROPERTIES SUFFIX ".js")
 target_link_options(qeb-tolvan PRIVATE
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/library.js"
-  "SHELL:--post-js ${CMAKE_SOURCE_DIR}/platform/web/page.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/frontends/browser/library.js"
+  "SHELL:--post-js ${CMAKE_SOURCE_DIR}/frontends/browser/page.js"
   -sENVIRONMENT=web
   -sINVOKE_RUN=0
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
   -sFORCE_FILESYSTEM=1)
 set_property(TARGET qeb-tolvan APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/web/page.js ${CMAKE_SOURCE_DIR}/platform/web/library.js)
+  ${CMAKE_SOURCE_DIR}/frontends/browser/page.js ${CMAKE_SOURCE_DIR}/frontends/browser/library.js)
 # The page itself, its icons (the tab's, the home screen's) and the manifest
 # that makes it installable.
-configure_file(${CMAKE_SOURCE_DIR}/platform/web/page.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/frontends/browser/page.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 file(GLOB QEB_WEB_ICON_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/icon-*.png)
 set(QEB_WEB_ICONS "")
 set(QEB_WEB_KEPT index.html qeb-tolvan.js qeb-tolvan.wasm manifest.webmanifest)
@@ -65,13 +59,13 @@ foreach(icon ${QEB_WEB_ICON_FILES})
   list(APPEND QEB_WEB_KEPT ${name})
 endforeach()
 string(APPEND QEB_WEB_ICONS "\n  ")
-configure_file(${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/frontends/browser/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest @ONLY)
 # The service worker that keeps those files for a start without a network,
 # versioned by their hash: written after every link of the page.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/service_worker.js
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/frontends/browser/service_worker.js
           "-DFILES=${QEB_WEB_KEPT}" -P ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
-  DEPENDS qeb-tolvan ${CMAKE_SOURCE_DIR}/platform/web/service_worker.js ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
+  DEPENDS qeb-tolvan ${CMAKE_SOURCE_DIR}/frontends/browser/service_worker.js ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
           ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/manifest.webmanifest ${QEB_WEB_ICON_FILES}
   COMMENT "The service worker of this build"
   VERBATIM)
@@ -81,12 +75,12 @@ add_custom_target(qeb-tolvan-offline ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)
 # --dir and working folder, the exit status passed on.
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/replay ${CMAKE_BINARY_DIR}/tools/replay)
 target_link_options(qeb-tolvan-replay PRIVATE
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/node_driver.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/frontends/browser/node_driver.js"
   -sENVIRONMENT=node
   -sNODERAWFS=1
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1)
-set_property(TARGET qeb-tolvan-replay APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/node_driver.js)
+set_property(TARGET qeb-tolvan-replay APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/browser/node_driver.js)
 set_target_properties(qeb-tolvan-replay PROPERTIES SUFFIX ".js")
 # The tests call a driver by its path, as they call the native one.
 file(WRITE ${CMAKE_BINARY_DIR}/qeb-tolvan-replay

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "app/form.h"
-#include "platform/virtual_keys.h"
+#include "app/virtual_keys.h"
 #include "render/glyphs.h"
 
 namespace qeb {

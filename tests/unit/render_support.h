@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/form.h"
 #include "tests/unit/test_support.h"
@@ -90,5 +91,31 @@ class PatternFixture : public FormFixture {
     PatternImage(f().PBoss);
   }
 };
+
+// A background in which no two neighbours match and no pixel is a colour
+// the game draws with, so a write of the wrong colour, or a write that was
+// skipped, always shows.
+inline Bitmap Patterned(int w, int h) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.Pixels()[static_cast<std::size_t>(y) * w + x] = PatternPixel(x, y);
+  return b;
+}
+
+inline bool InAny(const std::vector<TRect>& rects, int x, int y) {
+  for (const TRect& r : rects)
+    if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
+  return false;
+}
+
+// The first pixel where a and b differ, as text; empty when none.
+inline std::string FirstDifference(const Bitmap& a, const Bitmap& b) {
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y))
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + Hex(a.Pixel(x, y)) + " against " +
+               Hex(b.Pixel(x, y));
+  return "";
+}
 
 }  // namespace qeb::test

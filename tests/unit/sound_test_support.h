@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
-#include "platform/sdl/audio.h"
+#include "frontends/headless/headless.h"
+#include "frontends/desktop/audio.h"
 
 namespace qeb::test {
 

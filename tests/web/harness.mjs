@@ -120,7 +120,7 @@ export async function waitReady(page) {
   await page.waitForFunction(() => window.qebReady === true, { timeout: 20000, polling: 50 });
 }
 
-// A few of the game's variables (platform/web/page.cpp, Probe).
+// A few of the game's variables (frontends/browser/page.cpp, Probe).
 export const Probe = {
   Page: 0, NameEntry: 1, Lives: 2, BallY: 3, ScoreCount: 4, SoundOn: 5, AutoMove: 6, Score: 7, Level: 8, Closed: 9,
   PaddleX: 10, PaddleWidth: 11, PaddleStep: 12, PaddleMove: 13, Waiting: 14, BallHeld: 15, BallX: 16,

@@ -217,7 +217,7 @@ test('the game on a phone, by touch alone', { timeout: 150000 }, async (t) => {
     const html = path.join(copy, 'index.html');
     fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<body>', '<body data-build="next">'));
     const files = /var kFiles = \[(.*)\];/.exec(fs.readFileSync(path.join(copy, 'sw.js'), 'utf8'))[1].replace(/[' ]/g, '');
-    execFileSync(cmake, [`-DDIR=${copy}`, `-DTEMPLATE=${source}/platform/web/service_worker.js`, `-DFILES=${files.split(',').join(';')}`,
+    execFileSync(cmake, [`-DDIR=${copy}`, `-DTEMPLATE=${source}/frontends/browser/service_worker.js`, `-DFILES=${files.split(',').join(';')}`,
       '-P', `${source}/cmake/WebOffline.cmake`]);
     assert.notEqual(version(copy), version(buildWeb));
     server.serveFrom(copy);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/replay/driver.h"
+#include "frontends/headless/driver.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

@@ -35,9 +35,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
-#include "tools/replay/executor.h"
-#include "tools/replay/script.h"
+#include "frontends/headless/headless.h"
+#include "replay/executor.h"
+#include "replay/script.h"
 
 namespace {
 

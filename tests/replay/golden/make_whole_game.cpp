@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 
 using namespace qeb;
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/form.h"
-#include "platform/headless/headless.h"
-#include "tests/replay/recorder.h"
+#include "frontends/headless/headless.h"
+#include "tests/replay/script_writer.h"
 
 using namespace qeb;
 

@@ -1,4 +1,0 @@
-// The program entry: the desktop shell runs the main window.
-#include "platform/sdl/start.h"
-
-int main(int argc, char** argv) { return qeb::RunSdlShell(argc, argv); }

@@ -1,0 +1,423 @@
+// The game in a web page: the form on the browser's platform, its timers on
+// the page's animation frames, the page's events passed in by page.js.
+#include <emscripten/emscripten.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/form.h"
+#include "session/frame.h"
+#include "session/gamepad_map.h"
+#include "session/held_keys.h"
+#include "session/mouse.h"
+#include "session/timers.h"
+#include "app/virtual_keys.h"
+#include "frontends/browser/keymap.h"
+#include "frontends/browser/steering.h"
+#include "frontends/browser/web_platform.h"
+#include "render/cp1252.h"
+#include "render/window.h"
+#include "sound/wave_file.h"
+#include "assets/embedded.h"
+
+extern "C" {
+// frontends/browser/library.js
+void qeb_js_upload(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
+void qeb_js_title(const char* text);
+void qeb_js_cursor(int hand);
+void qeb_js_shows(int title_page, int name_entry);
+}
+
+namespace qeb {
+namespace {
+
+inline constexpr const char* kTitle = "QEB Tolvan";
+
+// What page.js tells of a finger on the canvas or on the strip below it.
+enum TouchKind {
+  kTouchDown = 0,       // the first finger touched
+  kTouchMoved = 1,      // it moved
+  kTouchLifted = 2,     // it was lifted after being held
+  kTouchTapped = 3,     // it was lifted soon, where it touched: a tap
+  kTouchTakenBack = 4,  // the browser took the touch for itself
+  kTouchOtherTap = 5,   // a tap of another finger while the first is held
+};
+
+class Page {
+ public:
+  Page() : form_(platform_), pointer_(form_) {
+    platform_.present = [this] { Present(); };
+  }
+
+  TForm1& form() { return form_; }
+
+  void Start() {
+    timers_ = LoopTimers(LoopClock::now());
+    AfterHandler();
+  }
+
+  // One animation frame: the timers whose deadlines have come.
+  void Frame() {
+    if (form_.Closed()) return;
+    const auto now = LoopClock::now();
+    if (timers_.Timer1(now, form_.Timer1WouldIdle())) {
+      const auto start = LoopClock::now();
+      form_.Dispatch([this] { form_.Timer1Timer(); });
+      // The paddle moved: a held finger may now be reached, or the arrow
+      // toward it may need pressing again.
+      Steer();
+      AfterHandler();
+      const double ms = std::chrono::duration<double, std::milli>(LoopClock::now() - start).count();
+      ++ticks_;
+      tick_total_ms_ += ms;
+      tick_worst_ms_ = std::max(tick_worst_ms_, ms);
+      if (tick_ms_.size() < kTicksKept) tick_ms_.push_back(ms);
+    }
+    if (!form_.Closed() && timers_.Timer2(LoopClock::now())) {
+      form_.Dispatch([this] { form_.Timer2Timer(); });
+      AfterHandler();
+    }
+  }
+
+  bool Key(bool down, const char* code, const char* key, bool ctrl_or_meta) {
+    const std::uint16_t vk = VirtualKeyForDom(code, key);
+    if (vk == 0 || form_.Closed()) return false;
+    // A key is known by its place, as the desktop knows it by its scancode.
+    const auto place = static_cast<int>(std::hash<std::string_view>{}(code));
+    AnyKey({kKeyboard, place}, vk, down, down ? TypedByDomKey(vk, key, ctrl_or_meta) : std::string_view{});
+    return true;
+  }
+
+  // The page lost the keyboard (another window or tab has it): the keys
+  // held then come up where the page cannot hear them, so none of them is
+  // pressed again after a later key-up.
+  void KeyboardLost() { held_.Forget(kKeyboard); }
+
+  // A gamepad's state as the page read it this frame: the PadButton bits
+  // held and the left stick, -32767 to 32767.
+  void Gamepad(int pad, unsigned buttons, int stick_x) {
+    if (!form_.Closed()) pads_.Poll(pad, buttons, stick_x, form_.Notebook1.PageIndex == kTitlePage);
+  }
+  void GamepadGone(int pad) {
+    if (!form_.Closed()) pads_.Unplugged(pad);
+  }
+
+  // kind: 0 moved, 1 button down, 2 button up, 3 left the canvas. x and y
+  // in client pixels; button as the page numbers them (0 the left one).
+  void Pointer(int kind, int x, int y, int button) {
+    if (form_.Closed()) return;
+    if (kind == 3) {
+      pointer_.Left();
+    } else {
+      pointer_.MovedTo({x, y});
+      if (kind == 1) pointer_.ButtonDown(button + 1);
+      if (kind == 2) pointer_.ButtonUp(button + 1);
+    }
+    AfterHandler();
+  }
+
+  // A finger at client pixel (x, y). On the title page it is the mouse on
+  // the labels: touching presses, lifting releases, so a tap on a label is
+  // its click. On the game page it steers the paddle toward its x by the
+  // arrows, and a tap is Space (the ball released, a pause ended). What a
+  // finger does is settled when it touches, so the tap on START that
+  // shows the game page is not also a Space there.
+  void Touch(int kind, int x, int y) {
+    if (form_.Closed()) return;
+    if (kind == kTouchOtherTap) {
+      if (form_.Notebook1.PageIndex != kTitlePage) Press(vkSpace);
+      AfterHandler();
+      return;
+    }
+    if (kind == kTouchDown) touch_on_labels_ = form_.Notebook1.PageIndex == kTitlePage;
+    const bool lifted = kind == kTouchLifted || kind == kTouchTapped || kind == kTouchTakenBack;
+    if (touch_on_labels_) {
+      if (kind == kTouchTakenBack) {
+        pointer_.Left();  // a release off the labels clicks nothing
+      } else {
+        pointer_.MovedTo({x, y});
+      }
+      if (kind == kTouchDown) pointer_.ButtonDown(kPrimaryButton);
+      if (lifted) {
+        pointer_.ButtonUp(kPrimaryButton);
+        pointer_.Left();  // no hover is left behind under a lifted finger
+      }
+    } else {
+      finger_ = lifted ? std::nullopt : std::optional<int>(x);
+      Steer();
+      if (kind == kTouchTapped && !form_.Closed()) Press(vkSpace);
+    }
+    AfterHandler();
+  }
+
+  // A character typed into the page's name field, UTF-8: true when the
+  // game took it into the name. It goes to the game as the desktop's typed
+  // characters do, refused when code page 1252 has no byte for it.
+  bool TypeInName(const char* utf8) {
+    std::string text;
+    if (form_.Closed() || !form_.NameEntry || !Utf8ToCp1252(utf8, text) || text.size() != 1) return false;
+    const std::size_t before = form_.TypedName.size();
+    form_.Dispatch([&] { form_.FormKeyPress(text[0]); });
+    AfterHandler();
+    return form_.TypedName.size() > before;
+  }
+
+  // 0 the name typed so far, 1 to 7 the names of the best players; UTF-8.
+  std::string Text(int which) const {
+    if (which == 0) return Cp1252ToUtf8(form_.TypedName);
+    if (which >= 1 && which <= kScoreSlots) return Cp1252ToUtf8(form_.ScoreNames[which]);
+    return {};
+  }
+
+  void Close() { form_.Close(); }
+
+  // Shows what is new since the last frame: only the rectangles that
+  // changed are converted and handed to the canvas.
+  void Present() {
+    ComposeClientArea(form_, next_);
+    const std::vector<TRect> rects = ChangedRects(shown_, next_);
+    if (rects.empty()) return;
+    std::swap(next_, shown_);
+    rgba_.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight * 4);
+    for (const TRect& r : rects) {
+      for (int y = r.Top; y < r.Bottom; ++y) {
+        const TColor* in = shown_.Pixels().data() + static_cast<std::size_t>(y) * kClientWidth;
+        std::uint8_t* out = rgba_.data() + (static_cast<std::size_t>(y) * kClientWidth) * 4;
+        for (int x = r.Left; x < r.Right; ++x) {
+          out[4 * x] = static_cast<std::uint8_t>(in[x] >> 16);
+          out[4 * x + 1] = static_cast<std::uint8_t>(in[x] >> 8);
+          out[4 * x + 2] = static_cast<std::uint8_t>(in[x]);
+          out[4 * x + 3] = 255;
+        }
+      }
+      qeb_js_upload(rgba_.data(), kClientWidth, kClientHeight, r.Left, r.Top, r.Width(), r.Height());
+    }
+  }
+
+  double TickStat(int which) const {
+    switch (which) {
+      case 0: return static_cast<double>(ticks_);
+      case 1: return ticks_ ? tick_total_ms_ / static_cast<double>(ticks_) : 0;
+      case 2: return tick_worst_ms_;
+      case 3: return timers_.timer1_stats().MeanIntervalMs();
+      case 4: return Percentile(0.99);
+      default: return 0;
+    }
+  }
+  void ResetTickStats() {
+    ticks_ = 0, tick_total_ms_ = 0, tick_worst_ms_ = 0;
+    tick_ms_.clear();
+  }
+
+  // A few of the game's variables, for the browser tests and the figures.
+  int Probe(int which) const {
+    switch (which) {
+      case 0: return form_.Notebook1.PageIndex;
+      case 1: return form_.NameEntry;
+      case 2: return form_.Board.Lives;
+      case 3: return form_.BallY;
+      case 4: return form_.ScoreCount;
+      case 5: return form_.SoundOn;
+      case 6: return form_.AutoMove;
+      case 7: return static_cast<int>(form_.Score);
+      case 8: return form_.Board.Level;
+      case 9: return form_.Closed();
+      case 10: return form_.PaddleX;
+      case 11: return form_.Paddle.Width;
+      case 12: return form_.PaddleStep;
+      case 13: return form_.PaddleMove;
+      case 14: return form_.Waiting;
+      case 15: return form_.BallHeld;
+      case 16: return form_.BallX;
+      default: return -1;
+    }
+  }
+
+ private:
+  static constexpr int kPrimaryButton = 1;  // as LabelPointer numbers them
+  // Ticks whose times are kept for the percentile: a board's worth and more.
+  static constexpr std::size_t kTicksKept = 20000;
+
+  // The time that this share of the kept ticks took at most. A tick the
+  // browser's thread lost the processor in shows in the worst, not here.
+  double Percentile(double share) const {
+    if (tick_ms_.empty()) return 0;
+    std::vector<double> sorted = tick_ms_;
+    const auto k = static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1));
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(k), sorted.end());
+    return sorted[k];
+  }
+
+  // A key of the keyboard or of a gamepad, as the desktop's window takes
+  // it. Any key-up stops the paddle; an arrow still held goes on at once
+  // instead of waiting for an auto-repeat that a keyboard gives only to the
+  // key pressed last, and a gamepad never. typed: what the key-down types
+  // besides its key, UTF-8.
+  void AnyKey(KeySource source, std::uint16_t vk, bool down, std::string_view typed) {
+    if (down) {
+      held_.Down(source, vk);
+      KeyDown(vk, typed);
+      return;
+    }
+    held_.Up(source);
+    if (form_.Closed()) return;
+    form_.Dispatch([&] { form_.FormKeyUp(vk); });
+    AfterHandler();
+    if (const std::uint16_t again = held_.Latest(); again != 0) KeyDown(again, {});
+  }
+
+  void KeyDown(std::uint16_t vk, std::string_view typed) {
+    if (form_.Closed()) return;
+    form_.Dispatch([&] { form_.FormKeyDown(vk); });
+    AfterHandler();
+    // Names are code page 1252; a character it has no byte for is not
+    // typed at all rather than typed as something else.
+    std::string text;
+    if (!Utf8ToCp1252(std::string(typed), text)) return;
+    for (char c : text) {
+      if (form_.Closed()) break;
+      form_.Dispatch([&] { form_.FormKeyPress(c); });
+      AfterHandler();
+    }
+  }
+
+  // A key pressed and released, as a touch control presses it.
+  void Press(std::uint16_t vk) {
+    form_.Dispatch([&] { form_.FormKeyDown(vk); });
+    if (!form_.Closed()) form_.Dispatch([&] { form_.FormKeyUp(vk); });
+  }
+
+  // The arrows toward the steering finger. Only the game page outside the
+  // name box steers; elsewhere a held arrow is let go.
+  void Steer() {
+    if (form_.Closed()) return;
+    const bool steers = form_.Notebook1.PageIndex != kTitlePage && !form_.NameEntry;
+    const PaddleSteering::Keys keys = steering_.Toward(
+        steers ? finger_ : std::nullopt, {form_.PaddleX, form_.Paddle.Width, form_.PaddleStep, form_.PaddleMove});
+    if (keys.up) form_.Dispatch([&] { form_.FormKeyUp(keys.up); });
+    if (keys.down && !form_.Closed()) form_.Dispatch([&] { form_.FormKeyDown(keys.down); });
+  }
+
+  // What shows at the end of every handler, as on the desktop: the labels
+  // under a pointer that may not have moved, the cursor, the caption, the
+  // picture.
+  void AfterHandler() {
+    if (form_.Closed()) return;
+    const bool hand = pointer_.Update();
+    if (hand != hand_) qeb_js_cursor(hand_ = hand);
+    // The page shows its pause button with the game page and its name
+    // field with the name box.
+    const int shows = (form_.Notebook1.PageIndex == kTitlePage ? 1 : 0) | (form_.NameEntry ? 2 : 0);
+    if (shows != shows_) {
+      shows_ = shows;
+      qeb_js_shows(shows & 1, shows >> 1);
+    }
+    if (form_.Caption != caption_) {
+      caption_ = form_.Caption;
+      qeb_js_title((caption_.empty() ? std::string(kTitle) : Cp1252ToUtf8(caption_)).c_str());
+    }
+    Present();
+  }
+
+  WebPlatform platform_;
+  TForm1 form_;
+  LabelPointer pointer_;
+  LoopTimers timers_{LoopClock::now()};
+  Bitmap next_, shown_;
+  std::vector<std::uint8_t> rgba_;
+  std::string caption_ = "\x01";  // no caption set yet
+  bool hand_ = false;
+  int shows_ = -1;  // not told yet
+  HeldArrows held_;
+  // What a gamepad presses types nothing but the control character of
+  // Enter, as the desktop's gamepads do.
+  GamepadKeys pads_{[this](KeySource source, std::uint16_t vk, bool down) {
+    AnyKey(source, vk, down, down ? TypedByDomKey(vk, {}, false) : std::string_view{});
+  }};
+  PaddleSteering steering_;
+  std::optional<int> finger_;
+  bool touch_on_labels_ = false;
+  long ticks_ = 0;
+  double tick_total_ms_ = 0, tick_worst_ms_ = 0;
+  std::vector<double> tick_ms_;
+};
+
+Page* g_page = nullptr;
+
+}  // namespace
+}  // namespace qeb
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_frame() {
+  if (qeb::g_page) qeb::g_page->Frame();
+}
+
+EMSCRIPTEN_KEEPALIVE int qeb_web_key(int down, const char* code, const char* key, int ctrl_or_meta) {
+  return qeb::g_page && qeb::g_page->Key(down != 0, code, key, ctrl_or_meta != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_keyboard_lost() {
+  if (qeb::g_page) qeb::g_page->KeyboardLost();
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_gamepad(int pad, unsigned buttons, int stick_x) {
+  if (qeb::g_page) qeb::g_page->Gamepad(pad, buttons, stick_x);
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_gamepad_gone(int pad) {
+  if (qeb::g_page) qeb::g_page->GamepadGone(pad);
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_pointer(int kind, int x, int y, int button) {
+  if (qeb::g_page) qeb::g_page->Pointer(kind, x, y, button);
+}
+
+EMSCRIPTEN_KEEPALIVE void qeb_web_touch(int kind, int x, int y) {
+  if (qeb::g_page) qeb::g_page->Touch(kind, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE int qeb_web_type_in_name(const char* utf8) {
+  return qeb::g_page && qeb::g_page->TypeInName(utf8) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* qeb_web_text(int which) {
+  static std::string text;
+  text = qeb::g_page ? qeb::g_page->Text(which) : std::string();
+  return text.c_str();
+}
+
+// The page goes away: the window closes as on the desktop, saving the best
+// players and the settings.
+EMSCRIPTEN_KEEPALIVE void qeb_web_close() {
+  if (qeb::g_page) qeb::g_page->Close();
+}
+
+EMSCRIPTEN_KEEPALIVE double qeb_web_tick_stat(int which) { return qeb::g_page ? qeb::g_page->TickStat(which) : 0; }
+EMSCRIPTEN_KEEPALIVE int qeb_web_probe(int which) { return qeb::g_page ? qeb::g_page->Probe(which) : -1; }
+EMSCRIPTEN_KEEPALIVE void qeb_web_reset_tick_stats() {
+  if (qeb::g_page) qeb::g_page->ResetTickStats();
+}
+
+// The clip's MPEG data, for the page to decode before the game starts.
+EMSCRIPTEN_KEEPALIVE const unsigned char* qeb_web_clip_data() {
+  return qeb::ParseWaveClip(qeb::assets::clip()).Data.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t qeb_web_clip_size() { return qeb::ParseWaveClip(qeb::assets::clip()).Data.size(); }
+
+}  // extern "C"
+
+int main() {
+  // The page is made once and lives as long as the page does.
+  qeb::g_page = new qeb::Page();
+  if (!qeb::g_page->form().Closed()) qeb::g_page->Start();
+  return 0;
+}

@@ -1,0 +1,46 @@
+#include "frontends/desktop/desktop.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/posix/data_dir.h"
+#include "session/shell_url.h"
+#include "frontends/desktop/audio.h"
+#include "frontends/desktop/screen.h"
+
+namespace qeb {
+
+void ShowDesktopMessage(SDL_Window* parent, const std::string& text) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent) != 0) {
+    std::fprintf(stderr, "%s: %s\n", kAppName, text.c_str());
+  }
+}
+
+SdlPlatform::SdlPlatform(Screen& screen, const DataFolder* folder)
+    : screen_(screen), folder_(folder), files_(folder ? folder->path() : std::string()) {}
+
+void SdlPlatform::ShowMessage(const std::string& text) {
+  // The box waits for the player; what the handler played so far does not.
+  SdlSoundHandler::HandOverNow();
+  ShowDesktopMessage(screen_.shown() ? screen_.window() : nullptr, text);
+}
+
+void SdlPlatform::ShellOpen(const std::string& target) { SDL_OpenURL(ShellUrl(target).c_str()); }
+
+std::string SdlPlatform::WindowsDirectory() {
+  if (!folder_) return "";
+  if (folder_->state() != DataFolder::State::Ready) {
+    ShowMessage(folder_->error());
+    return "";
+  }
+  return folder_->path();
+}
+
+std::unique_ptr<AudioOut> SdlPlatform::OpenAudio(std::string& error) { return MakeSdlAudioOut(error); }
+
+void SdlPlatform::PresentNow() {
+  if (form_) screen_.Present(*form_);
+}
+
+}  // namespace qeb

@@ -1,0 +1,171 @@
+#include "frontends/headless/driver.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "app/form.h"
+#include "platform/posix/data_dir.h"
+#include "frontends/headless/headless.h"
+#include "replay/executor.h"
+#include "replay/script.h"
+#include "replay/start.h"
+
+namespace qeb::replay {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage = "usage: qeb-tolvan-replay [--dir DIR] [SCRIPT]\n";
+
+// A private folder of our own, gone with the run.
+class PrivateDir {
+ public:
+  PrivateDir() {
+    std::string tmpl = (fs::temp_directory_path() / "qeb-tolvan-replay-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary folder in " + tmpl);
+    path_ = tmpl;
+  }
+  ~PrivateDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  PrivateDir(const PrivateDir&) = delete;
+  PrivateDir& operator=(const PrivateDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// All of a stream; false with the reason when reading it fails (a file
+// stream throws, with the system's error).
+bool ReadStream(std::istream& in, std::string& text, std::string& reason) {
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::ios_base::failure& e) {
+    reason = e.code() == std::io_errc::stream ? e.what() : e.code().message();
+    return false;
+  } catch (const std::exception& e) {
+    reason = e.what();
+    return false;
+  }
+  if (in.bad()) {
+    reason = "read error";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> dir, scriptPath;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--dir") {
+      if (i + 1 >= args.size() || dir) {
+        err << kUsage;
+        return 2;
+      }
+      dir = args[++i];
+    } else if (a.rfind("--dir=", 0) == 0 && !dir) {
+      dir = a.substr(6);
+    } else if (a == "--help" || a == "-h") {
+      out << kUsage;
+      return 0;
+    } else if ((a.size() > 1 && a[0] == '-') || scriptPath) {
+      err << kUsage;
+      return 2;
+    } else {
+      scriptPath = a;
+    }
+  }
+  if (dir && dir->empty()) {
+    err << kUsage;
+    return 2;
+  }
+
+  std::string text, reason;
+  const bool fromFile = scriptPath && *scriptPath != "-";
+  // The program's own standard input is read through its descriptor, so
+  // that what the system says of it (closed, a folder) is heard.
+  const bool ok = fromFile         ? ReadScriptFile(*scriptPath, text, reason)
+                  : &in == &std::cin ? ReadScriptDescriptor(STDIN_FILENO, text, reason)
+                                     : ReadStream(in, text, reason);
+  if (!ok) {
+    err << "qeb-tolvan-replay: cannot read " << (fromFile ? *scriptPath : "the script from standard input") << ": "
+        << reason << '\n';
+    return 2;
+  }
+
+  const Script script = ParseScript(text);
+  if (!script.errors.empty()) {
+    for (const ParseError& e : script.errors) err << "line " << e.line << ": " << e.reason << '\n';
+    return 2;
+  }
+
+  std::optional<PrivateDir> temp;
+  std::string windows;
+  try {
+    if (dir) {
+      // Made private like the game's own data folder; one that exists
+      // already is used as it is.
+      if (fs::create_directories(*dir)) fs::permissions(*dir, fs::perms::owner_all);
+      windows = *dir;
+    } else {
+      temp.emplace();
+      windows = temp->path();
+    }
+  } catch (const std::exception& e) {
+    err << "qeb-tolvan-replay: " << e.what() << '\n';
+    return 1;
+  }
+  // A folder named with --dir is held as the game holds its own, so that a
+  // script never plays on a folder that a running game (or another script)
+  // is using, and nothing is written in it before. The private one needs
+  // no guard.
+  std::optional<DataFolder> held;
+  if (dir) {
+    held.emplace(windows, /*lock=*/true);
+    if (held->state() == DataFolder::State::Busy) {
+      err << "qeb-tolvan-replay: " << held->error() << '\n';
+      return 2;
+    }
+  }
+
+  // The start's score file goes in place before the window object is made,
+  // through the same checks as the game's own files.
+  PosixFiles files(windows);
+  if (std::string why; !PrepareStart(script.start, files, windows, why)) {
+    err << "qeb-tolvan-replay: " << why << '\n';
+    return 1;
+  }
+
+  int failures = 0;
+  {
+    HeadlessPlatform platform(windows);
+    platform.OnLine = [&out](const std::string& line) { out << line << '\n' << std::flush; };
+    platform.KeepLines = false;
+    TForm1 form(platform, script.start.seed.value_or(TRandom{}.Seed));
+    Executor executor(form, out, err);
+    for (const Command& c : script.commands) {
+      if (!executor.Run(c)) break;
+    }
+    if (!form.Closed()) form.Close();
+    failures = executor.shot_failures;
+  }
+  out.flush();
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace qeb::replay

@@ -1,0 +1,142 @@
+// The best games kept for watching again: their file names and the seven
+// that stay.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "replay/kept_games.h"
+#include "tests/unit/temp_dir.h"
+
+namespace qeb {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool ValidUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += len;
+  }
+  return true;
+}
+
+TEST(KeptGameName, AnyNameGivesOneSafeFileName) {
+  // Names are code page 1252, as typed: whatever a player, or a score file
+  // made by hand, puts in them.
+  const struct {
+    std::string name;
+    const char* file;
+  } cases[] = {
+      {"Ada", "120-Ada-2024-05-01.replay"},
+      {"Mary-Ann 2", "120-Mary-Ann_2-2024-05-01.replay"},
+      {"../../.bashrc", "120-_______bashrc-2024-05-01.replay"},
+      {"..", "120-__-2024-05-01.replay"},
+      {".", "120-_-2024-05-01.replay"},
+      {"a/b\\c", "120-a_b_c-2024-05-01.replay"},
+      {"*?$'\"`;|&<>", "120-___________-2024-05-01.replay"},
+      {std::string("\x01\t\n\x1f\x7f", 5), "120-_____-2024-05-01.replay"},
+      {std::string("nul\0x", 5), "120-nul_x-2024-05-01.replay"},
+      {"J\xFCrgen \xC5sa", "120-J\xC3\xBCrgen_\xC3\x85sa-2024-05-01.replay"},
+      {"\x8A\x9C\xFF", "120-\xC5\xA0\xC5\x93\xC3\xBF-2024-05-01.replay"},
+      {"\x80\xD7\xF7\x81\xA0\xAB", "120-______-2024-05-01.replay"},
+      {"", "120-_-2024-05-01.replay"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(KeptGameName(120, c.name, "2024-05-01"), c.file);
+  }
+
+  // The longest names a score file can carry: cut to whole characters,
+  // far below what a file system takes.
+  for (const std::string& name : {std::string(255, 'x'), std::string(255, '\xE9'), std::string(255, '/')}) {
+    const std::string file = KeptGameName(2147483647, name, "2024-05-01");
+    EXPECT_LE(file.size(), 100u);
+    EXPECT_TRUE(ValidUtf8(file)) << file;
+    EXPECT_EQ(file.find('/'), std::string::npos);
+    EXPECT_TRUE(file.starts_with("2147483647-")) << file;
+    EXPECT_TRUE(file.ends_with("-2024-05-01.replay")) << file;
+  }
+}
+
+// Kept one after the other: each file is dated a second after the one
+// before, as games are, however fast the test runs.
+class KeepingGames : public ::testing::Test {
+ protected:
+  std::string Keep(std::int32_t score, const std::string& name, const std::string& date, const std::string& text) {
+    const std::string path = KeepGame(folder, score, name, date, text);
+    const timespec times[2] = {{1'700'000'000 + kept, 0}, {1'700'000'000 + kept, 0}};
+    ++kept;
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    return path;
+  }
+
+  test::TempDir dir;
+  const std::string folder = dir / "data/replays";
+  int kept = 0;
+};
+
+TEST_F(KeepingGames, TheSevenBestStayAndNoneIsWrittenOver) {
+  // An unrelated file in the folder is none of the game's business.
+  std::string path = Keep(500, "Ada", "2024-05-01", "one\n");
+  { std::ofstream(folder + "/notes.txt") << "mine"; }
+  EXPECT_EQ(path, folder + "/500-Ada-2024-05-01.replay");
+  EXPECT_EQ(ReadAll(path), "one\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // The same player with the same score on the same day: a second file.
+  path = Keep(500, "Ada", "2024-05-01", "two\n");
+  EXPECT_EQ(path, folder + "/500-Ada-2024-05-01-2.replay");
+  EXPECT_EQ(ReadAll(folder + "/500-Ada-2024-05-01.replay"), "one\n");
+
+  for (int score : {900, 100, 700, 300, 800}) Keep(score, "P", "2024-05-02", "x\n");
+  // Eight games kept: the lowest, 100, goes. Of the two 500s the earlier
+  // stands higher.
+  std::vector<std::string> kept = KeptGames(folder);
+  const std::vector<std::string> want = {"900-P-2024-05-02", "800-P-2024-05-02", "700-P-2024-05-02",
+                                         "500-Ada-2024-05-01", "500-Ada-2024-05-01-2", "300-P-2024-05-02",
+                                         "100-P-2024-05-02"};
+  ASSERT_EQ(kept.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(kept[i], folder + "/" + want[i] + ".replay");
+
+  Keep(600, "Q", "2024-05-03", "y\n");
+  kept = KeptGames(folder);
+  ASSERT_EQ(kept.size(), 7u);
+  EXPECT_EQ(kept[3], folder + "/600-Q-2024-05-03.replay");
+  EXPECT_EQ(kept[6], folder + "/300-P-2024-05-02.replay");
+  EXPECT_EQ(::access((folder + "/100-P-2024-05-02.replay").c_str(), F_OK), -1);
+  EXPECT_EQ(ReadAll(folder + "/notes.txt"), "mine");
+
+  // One more equal to the lowest is the newest of its score: it goes itself.
+  Keep(300, "Late", "2024-05-04", "z\n");
+  kept = KeptGames(folder);
+  ASSERT_EQ(kept.size(), 7u);
+  EXPECT_EQ(kept[6], folder + "/300-P-2024-05-02.replay");
+}
+
+TEST_F(KeepingGames, AFolderThatCannotBeMadeIsToldWithTheSystemsText) {
+  { std::ofstream(dir / "data") << "a file where the folder would go"; }
+  try {
+    KeepGame(dir / "data/replays", 1, "A", "2024-05-01", "x\n");
+    FAIL() << "kept without a folder";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot keep the game as " + dir / "data/replays" +
+                                         ": cannot make the folder: Not a directory");
+  }
+}
+
+}  // namespace
+}  // namespace qeb

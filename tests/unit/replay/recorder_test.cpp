@@ -1,0 +1,373 @@
+// A game written down as the desktop hands it to the form, and played again
+// by the replay driver to the same end.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/files.h"
+#include "replay/kept_games.h"
+#include "replay/recorder.h"
+#include "frontends/desktop/events.h"
+#include "render/window.h"
+#include "scores/score_file.h"
+#include "tests/unit/test_support.h"
+#include "frontends/headless/driver.h"
+#include "replay/executor.h"
+#include "replay/script.h"
+
+namespace qeb {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The replay driver's whole output for a script, run in folder dir.
+std::string Replay(const std::string& script, const std::string& dir, const test::TempDir& tmp) {
+  const std::string path = tmp / "script.replay";
+  WriteAll(path, script);
+  std::istringstream in;
+  std::ostringstream out, err;
+  EXPECT_EQ(replay::ReplayMain({"--dir", dir, path}, in, out, err), 0) << err.str();
+  return out.str();
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+// A score file with one best player and sound off, found by the game at
+// its start.
+std::string OneBestPlayer() {
+  ScoreFileData d;
+  d.Count = 1;
+  d.Values[1] = 3;
+  d.Levels[1] = 1;
+  d.Names[1] = "Old";
+  d.SoundOn = false;
+  d.StoredWord = 0xC0FFEE;
+  const std::vector<std::uint8_t> bytes = EncodeScoreFile(d, {1, 2, 3, 4, 5, 6});
+  return {bytes.begin(), bytes.end()};
+}
+
+// The real window's events, made by hand, on a form of the headless
+// platform: the desktop's router and label pointer write them down, the
+// timers are called the way the loop calls them.
+class Recording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteAll(game_dir / kScoreFileName, OneBestPlayer());
+    platform = std::make_unique<HeadlessPlatform>(game_dir.path());
+    recorder = std::make_unique<Recorder>(FindStart(platform->files(), game_dir.path(), 0), "a test");
+    keeper = std::make_unique<GameKeeper>(*recorder, game_dir / "replays");
+    keeper->Date = [] { return std::string("2024-05-01"); };
+    form = std::make_unique<TForm1>(*platform);
+    pointer = std::make_unique<LabelPointer>(*form);
+    pointer->SetRecorder(recorder.get());
+    router = std::make_unique<EventRouter>(
+        *form, *pointer,
+        EventRouter::Hooks{.after_handler = [this](bool) { AfterHandler(); },
+                           .redraw = [] {},
+                           .to_client = [](int x, int y) { return ToClient(x, y, Placement{1, 0, 0}); },
+                           .closing =
+                               [this] {
+                                 platform->lines.push_back("state " + replay::StateJson(*form));
+                                 recorder->Closing();
+                               },
+                           .recorder = recorder.get()});
+  }
+
+  void AfterHandler() { keeper->Observe(*form); }
+
+  // Timer1's deadlines as the loop meets them: an idle one is written down
+  // and not called.
+  void Ticks(int n) {
+    for (int i = 0; i < n && !form->Closed(); ++i) {
+      recorder->Ticks(1);
+      if (!form->Timer1WouldIdle()) form->Dispatch([this] { form->Timer1Timer(); });
+      AfterHandler();
+      if (++ticks % 33 == 0) {
+        recorder->Second();
+        form->Dispatch([this] { form->Timer2Timer(); });
+        AfterHandler();
+      }
+    }
+  }
+  void Key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = sc;
+    router->Handle(e);
+  }
+  void Press(SDL_Keycode sym, SDL_Scancode sc, const char* text = nullptr) {
+    Key(SDL_KEYDOWN, sym, sc);
+    if (text) Text(text);
+    Key(SDL_KEYUP, sym, sc);
+  }
+  void Text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    router->Handle(e);
+  }
+  void ClickOn(const TSensorLabel& label, bool release = true) {
+    const TRect r = LabelBounds(label);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = r.Left + 2;
+    e.motion.y = r.Top + 2;
+    router->Handle(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.x = r.Left + 2;
+    e.button.y = r.Top + 2;
+    e.button.button = SDL_BUTTON_LEFT;
+    router->Handle(e);
+    if (!release) return;
+    e.type = SDL_MOUSEBUTTONUP;
+    router->Handle(e);
+  }
+  void Quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    router->Handle(e);
+  }
+
+  // A game on board 1 with the paddle kept left, until the name box opens.
+  void PlayUntilTheNameBox() {
+    Ticks(10);
+    Press(SDLK_SPACE, SDL_SCANCODE_SPACE, " ");
+    Key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT);
+    for (int i = 0; i < 3000 && !form->NameEntry; ++i) Ticks(1);
+    Key(SDL_KEYUP, SDLK_LEFT, SDL_SCANCODE_LEFT);
+    ASSERT_TRUE(form->NameEntry);
+  }
+
+  test::TempDir game_dir, replay_dir, tmp;
+  std::unique_ptr<HeadlessPlatform> platform;
+  std::unique_ptr<Recorder> recorder;
+  std::unique_ptr<GameKeeper> keeper;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<LabelPointer> pointer;
+  std::unique_ptr<EventRouter> router;
+  int ticks = 0;
+};
+
+TEST_F(Recording, ARunOfTheGamePlaysAgainToTheSameEndAndTheSameScoreFile) {
+  Ticks(40);                                  // the title page, idle
+  ClickOn(form->SensorLabel2);                // the help instead of the best players,
+  ClickOn(form->SensorLabel3);                // with the web address
+  ClickOn(form->SensorLabel1);                // START
+  ASSERT_EQ(form->Notebook1.PageIndex, 0);
+  PlayUntilTheNameBox();
+  Ticks(20);                                  // the box waits
+  Text("Zo\xC3\xA9x");                        // an accented letter
+  Press(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  Press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  ASSERT_EQ(form->Notebook1.PageIndex, 1);
+  Ticks(50);
+  Press(SDLK_RETURN, SDL_SCANCODE_RETURN);    // a second game, abandoned
+  Ticks(15);
+  Press(SDLK_s, SDL_SCANCODE_S, "s");
+  Ticks(15);
+  Quit();
+  ASSERT_TRUE(form->Closed());
+
+  const std::string text = recorder->Text();
+  EXPECT_NE(text.find("\nscorefile "), std::string::npos);
+  EXPECT_NE(text.find("\nclick SCORES\nclick WEB\nclick START\n"), std::string::npos);
+  EXPECT_NE(text.find("\nchar 233\n"), std::string::npos);
+  EXPECT_NE(text.find("\nchar 8\n"), std::string::npos);
+  EXPECT_EQ(text.find("tick\ntick\n"), std::string::npos) << "consecutive ticks fold";
+  EXPECT_TRUE(text.ends_with("state\nclose\n"));
+
+  // The driver, in a folder holding another score file, says and writes
+  // what the game said and wrote.
+  WriteAll(replay_dir / kScoreFileName, "something else entirely");
+  EXPECT_EQ(Replay(text, replay_dir.path(), tmp), Lines(platform->lines));
+  EXPECT_EQ(ReadAll(replay_dir / kScoreFileName), ReadAll(game_dir / kScoreFileName));
+  EXPECT_NE(Lines(platform->lines).find("open "), std::string::npos);
+}
+
+TEST_F(Recording, AGameThatEarnsAPlaceIsKeptAndWatchedFromItsOwnStart) {
+  std::vector<std::string> states;  // right after each name went in
+  for (const char* name : {"Ada", "Bob"}) {
+    Ticks(5);
+    Press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    PlayUntilTheNameBox();
+    Text(name);
+    Press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    ASSERT_EQ(form->Notebook1.PageIndex, 1);
+    states.push_back("state " + replay::StateJson(*form));
+  }
+  const std::vector<std::string> kept = KeptGames(game_dir / "replays");
+  ASSERT_EQ(kept.size(), 2u);
+  ASSERT_EQ(form->ScoreValues[1], form->ScoreValues[2]) << "the same game twice, from the same start";
+  // Of equal scores, the one kept earlier comes first.
+  const std::string score = std::to_string(form->ScoreValues[1]);
+  EXPECT_EQ(kept[0], game_dir / "replays/" + score + "-Ada-2024-05-01.replay");
+  EXPECT_EQ(kept[1], game_dir / "replays/" + score + "-Bob-2024-05-01.replay");
+
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    SCOPED_TRACE(kept[k]);
+    // A kept file holds the whole run from the start (a game played
+    // before shapes the next: the seed, the table), marked where its own
+    // game began: just after the Enter that started it.
+    const std::string script = ReadAll(kept[k]);
+    const replay::Script parsed = replay::ParseScript(script);
+    ASSERT_TRUE(parsed.errors.empty());
+    std::size_t mark = 0, game_starts = 0;
+    for (std::size_t i = 0; i < parsed.commands.size(); ++i) {
+      const replay::Command& c = parsed.commands[i];
+      if (c.kind == replay::CommandKind::WatchFromHere) mark = i;
+      if (c.kind == replay::CommandKind::Down && c.number == 13 && !mark) ++game_starts;
+    }
+    EXPECT_EQ(game_starts, 2 * k + 1) << "the name's Enter of each game before, and this game's";
+    ASSERT_GT(mark, 0u);
+    EXPECT_EQ(parsed.commands[mark - 1].kind, replay::CommandKind::Down);
+    EXPECT_EQ(parsed.commands[mark - 1].number, 13u);
+    // It plays to the moment the name went in, and no further.
+    test::TempDir dir;
+    EXPECT_TRUE(Replay(script, dir.path(), tmp).ends_with(states[k] + "\nclosed\n"));
+  }
+}
+
+TEST(RecorderText, TheStartComesFirstAndTheEventsFollowAsLines) {
+  struct Case {
+    RunStart start;
+    const char* header;
+  };
+  const Case cases[] = {
+      {{0, std::nullopt, ""}, "# t\nseed 0\nscorefile none\n"},
+      {{4294967295u, std::string(), ""}, "# t\nseed 4294967295\nscorefile empty\n"},
+      {{7, std::string("\x00\x7f\xff\x10", 4), ""}, "# t\nseed 7\nscorefile 007fff10\n"},
+      {{0, std::nullopt, "why"}, "# t\n# why\nseed 0\nscorefile none\n"},
+  };
+  for (const Case& c : cases) {
+    Recorder r(c.start, "t");
+    EXPECT_EQ(r.Text(), c.header);
+  }
+
+  Recorder r({}, "t");
+  r.Ticks(1);
+  r.KeyDown(13);
+  r.Char('\r');
+  r.KeyUp(13);
+  r.Ticks(2);
+  r.Ticks(3);
+  r.Second();
+  r.Char('\xE9');
+  r.Click(RecordedLabel::Scores);
+  r.Click(RecordedLabel::Mail);
+  r.Ticks(2'500'000'000ull);
+  EXPECT_EQ(r.Text(), "# t\nseed 0\nscorefile none\n"
+                      "tick\ndown 13\nchar 13\nup 13\ntick 5\nsecond\nchar 233\nclick SCORES\nclick MAIL\n"
+                      "tick 1000000000\ntick 1000000000\ntick 500000000\n");
+  // The driver reads every line the recorder writes.
+  const replay::Script s = replay::ParseScript(r.Text());
+  EXPECT_TRUE(s.errors.empty());
+  EXPECT_EQ(s.commands.size(), 12u);
+}
+
+// Files that answer every read with one result.
+class OneAnswer : public Files {
+ public:
+  explicit OneAnswer(FileRead answer) : answer_(std::move(answer)) {}
+  FileRead Read(const std::string& path, FileAccess access, std::size_t limit) override {
+    asked = path;
+    access_ = access;
+    limit_ = limit;
+    return answer_;
+  }
+  std::unique_ptr<FileReplacement> BeginReplace(const std::string&, std::string&) override { return nullptr; }
+  FileStep WriteFile(const std::string&, std::span<const std::uint8_t>, std::string&) override {
+    return FileStep::Create;
+  }
+  void RemoveLeftovers(const std::string&) override {}
+  FileCopy CopyToNew(const std::string&, const std::string&, std::string&) override { return FileCopy::Failed; }
+  bool Delete(const std::string&, std::string&) override { return false; }
+
+  std::string asked;
+  FileAccess access_ = FileAccess::Read;
+  std::size_t limit_ = 0;
+
+ private:
+  FileRead answer_;
+};
+
+TEST(RecorderStart, TheScoreFileIsReadAsTheGameReadsIt) {
+  using R = FileRead::Result;
+  const struct {
+    FileRead read;
+    std::optional<std::string> bytes;
+    const char* note;
+  } cases[] = {
+      {{R::Read, {'a', 0, 'c'}, ""}, std::string("a\0c", 3), ""},
+      {{R::Read, {}, ""}, std::string(), ""},
+      {{R::Absent, {}, "Is a directory"}, std::nullopt, ""},
+      {{R::Refused, {}, "Permission denied"}, std::nullopt,
+       "the score file there could not be read (Permission denied), so the game started without it"},
+      {{R::Failed, {}, "Input/output error"}, std::nullopt,
+       "the score file there could not be read (Input/output error), so the game started without it"},
+  };
+  for (const auto& c : cases) {
+    OneAnswer files(c.read);
+    const RunStart start = FindStart(files, "/data", 9);
+    EXPECT_EQ(files.asked, std::string("/data/") + kScoreFileName);
+    EXPECT_EQ(files.access_, FileAccess::ReadWrite);
+    EXPECT_EQ(files.limit_, kScoreFileReadLimit);
+    EXPECT_EQ(start.seed, 9u);
+    EXPECT_EQ(start.score_file, c.bytes);
+    EXPECT_EQ(start.note, c.note);
+  }
+}
+
+TEST(RecorderFile, FlushedLinesReachTheFileAndAFailureIsToldOnce) {
+  test::TempDir dir;
+  Recorder r({}, "t");
+  std::string error;
+  ASSERT_TRUE(r.StreamTo(dir / "game.replay", error)) << error;
+  EXPECT_EQ(ReadAll(dir / "game.replay"), r.Text()) << "the start at once";
+  r.KeyDown(39);
+  r.Ticks(4);
+  r.Flush();
+  // Ticks still being counted are not a line yet: the file ends on the
+  // last whole line, and a file cut there is a script.
+  EXPECT_TRUE(ReadAll(dir / "game.replay").ends_with("\ndown 39\n"));
+  r.Second();
+  r.Flush();
+  EXPECT_TRUE(ReadAll(dir / "game.replay").ends_with("\ndown 39\ntick 4\nsecond\n"));
+
+  EXPECT_FALSE(r.StreamTo(dir / "no/such/folder/x.replay", error));
+  EXPECT_EQ(error, "Cannot record to " + dir / "no/such/folder/x.replay" + ": No such file or directory");
+
+  if (::access("/dev/full", W_OK) == 0) {
+    std::vector<std::string> told;
+    Recorder full({}, "t");
+    full.OnFailure = [&](const std::string& why) { told.push_back(why); };
+    ASSERT_TRUE(full.StreamTo("/dev/full", error));
+    full.KeyDown(13);
+    full.Flush();
+    full.Second();
+    full.Flush();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "Cannot record to /dev/full: No space left on device");
+    EXPECT_NE(full.Text().find("\nsecond\n"), std::string::npos) << "the recording goes on in memory";
+  }
+}
+
+}  // namespace
+}  // namespace qeb
