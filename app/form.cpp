@@ -16,7 +16,8 @@ TForm1::TForm1(Platform& platform, std::uint32_t seed) : MMP(platform), platform
   Pad.OnRefresh = [this] { platform_.PresentNow(); };
   // The images the window shows note where they change, so that only those
   // parts are put on the screen.
-  Pad.Picture.TrackChanges(PaddleStrip());
+  Pad.Picture.TrackChanges({PaddleStrip(), BrickArea()});
+  bricks_shown_.fill(kUnknownBrick);
   Ind.Picture.TrackChanges();
   Zzas.Picture.TrackChanges();
 

@@ -49,10 +49,9 @@ void DrawBall(TCanvas& canvas, int x, int y) {
     const Pixels4 p = {pen, pen, pen, pen};
     const Pixels4 q = filled ? Pixels4{brush, brush, brush, brush} : Pixels4{0, 0, 0, 0};
     const Pixels4 fill = filled ? Pixels4{~TColor{0}, ~TColor{0}, ~TColor{0}, ~TColor{0}} : Pixels4{0, 0, 0, 0};
-    int top = INT_MAX, bottom = INT_MIN;
+    Pixels4 diff = {0, 0, 0, 0};
     for (int j = 0; j < kBallSize; ++j) {
       TColor* row = b.Row(y + j) + x;
-      Pixels4 diff = {0, 0, 0, 0};
       for (int h = 0; h < 2; ++h) {
         Pixels4 pm, bm, old;
         std::memcpy(&pm, &kMasks.pen[j][4 * h], sizeof pm);
@@ -63,11 +62,10 @@ void DrawBall(TCanvas& canvas, int x, int y) {
         diff |= now ^ old;
         std::memcpy(row + 4 * h, &now, sizeof now);
       }
-      if ((diff[0] | diff[1] | diff[2] | diff[3]) == 0) continue;
-      top = std::min(top, y + j);
-      bottom = y + j + 1;
     }
-    if (top < bottom) b.Changed({x, top, x + kBallSize, bottom});
+    // The box as the change: a ball that changed anything nearly always
+    // changed all its rows.
+    if ((diff[0] | diff[1] | diff[2] | diff[3]) != 0) b.Changed({x, y, x + kBallSize, y + kBallSize});
     return;
   }
   int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;

@@ -95,17 +95,19 @@ Bitmap::Bitmap(int width, int height, TColor fill)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
 
-void Bitmap::TrackChanges(TRect watch) {
+void Bitmap::TrackChanges(std::initializer_list<TRect> watches) {
   tracking_ = true;
-  watch_ = watch;
   changes_.Clear();
-  watched_.Clear();
+  watches_.clear();
+  for (const TRect& region : watches) watches_.push_back({region, {}});
 }
 
 void Bitmap::Record(TRect r) {
   changes_.Add(r);
-  const TRect w = Intersect(r, watch_);
-  if (!IsEmpty(w)) watched_.Add(w);
+  for (Watch& w : watches_) {
+    const TRect part = Intersect(r, w.region);
+    if (!IsEmpty(part)) w.changes.Add(part);
+  }
 }
 
 void Bitmap::Fill(TColor c) {

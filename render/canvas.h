@@ -5,6 +5,7 @@
 // alone, and nothing outside the surface is ever read or written.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -78,12 +79,13 @@ class Bitmap {
   // For the images the window shows, so that only what changed is put on the
   // screen: from TrackChanges on, every drawing call that changes pixels adds
   // the rectangle holding its changes to Changes(), and the part of it in
-  // watch to WatchedChanges() as well, for a drawer that keeps that region
-  // in a known state and mends only what others touched. Pixels that a call
-  // writes with the colour they already have are no change.
-  void TrackChanges(TRect watch = {});
+  // each watched region to that region's WatchedChanges(i) as well, for a
+  // drawer that keeps the region in a known state and mends only what was
+  // touched. Pixels that a call writes with the colour they already have
+  // are no change.
+  void TrackChanges(std::initializer_list<TRect> watches = {});
   DamageList& Changes() { return changes_; }
-  DamageList& WatchedChanges() { return watched_; }
+  DamageList& WatchedChanges(std::size_t i = 0) { return watches_[i].changes; }
   // Drawing code that writes through Row itself reports its changes here.
   void Changed(TRect r) {
     if (tracking_) Record(r);
@@ -95,9 +97,13 @@ class Bitmap {
   int width_ = 0;
   int height_ = 0;
   std::vector<TColor> pixels_;
+  struct Watch {
+    TRect region;
+    DamageList changes;
+  };
   bool tracking_ = false;
-  TRect watch_;
-  DamageList changes_, watched_;
+  DamageList changes_;
+  std::vector<Watch> watches_;
 };
 
 enum class TBrushStyle { bsSolid, bsClear };

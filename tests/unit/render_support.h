@@ -48,6 +48,18 @@ inline ::testing::AssertionResult ShowsAtlas(const TImage& surface, const TImage
   return ::testing::AssertionSuccess();
 }
 
+// Every pixel of r is as in want.
+inline ::testing::AssertionResult AllPixelsAs(const Bitmap& b, const Bitmap& want, TRect r) {
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    for (int x = r.Left; x < r.Right; ++x) {
+      if (b.Pixel(x, y) != want.Pixel(x, y))
+        return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") want " << Hex(want.Pixel(x, y))
+                                             << ", got " << Hex(b.Pixel(x, y));
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Every pixel of r (right and bottom excluded) is colour c, except those
 // inside the optional hole.
 inline ::testing::AssertionResult AllPixels(const Bitmap& b, TRect r, TColor c, TRect hole = {}) {

@@ -350,6 +350,35 @@ TEST_F(PlayfieldTest, EveryFrameIsShownOnceEvenWithCapsules) {
   EXPECT_EQ(platform->presents, presents + 1);
 }
 
+TEST_F(PlayfieldTest, BrickPassRedrawsWhatWasDrawnOverAndLeavesTheRestAlone) {
+  f().DrawBricks();
+  // Drawn over from elsewhere: a plate across two cells, a pixel in a third.
+  f().Pad.Picture.FillRect({25, 15, 60, 18}, kMarker);
+  f().Pad.Picture.SetPixel(CellRect(9, 4).Left + 3, CellRect(9, 4).Top + 2, kMarker);
+  f().Board.Cells[CellIndex(6, 1)] = 2;  // and one cell's code changed
+  // The same board drawn on a fresh form: every cell as its code shows.
+  TempDir freshDir;
+  HeadlessPlatform freshPlatform(freshDir.path());
+  TForm1 fresh(freshPlatform);
+  PatternImage(fresh.Pic);
+  fresh.ZZasClick();
+  fresh.Board.Cells = f().Board.Cells;
+  fresh.BallX = fresh.PrevBallX = f().BallX;
+  fresh.BallY = fresh.PrevBallY = f().BallY;
+  fresh.PaddleX = f().PaddleX;
+  fresh.NetSeconds = 0;
+  fresh.DrawBricks();
+  const Bitmap& want = fresh.Pad.Picture;
+  f().Pad.Picture.Changes().Clear();
+  f().DrawBricks();
+  for (int c = 1; c <= 11; ++c)
+    for (int r = 1; r <= 8; ++r) ASSERT_TRUE(AllPixelsAs(pad(), want, CellRect(c, r))) << "cell " << c << ", " << r;
+  // A second pass finds every cell as it should be and draws none.
+  f().Pad.Picture.Changes().Clear();
+  f().DrawBricks();
+  for (const TRect& r : f().Pad.Picture.Changes().Rects()) EXPECT_GE(r.Top, CellBox(1, 9).Top) << "a cell was drawn";
+}
+
 // The strip the paddle runs in is only mended each frame; whatever crossed
 // it since must still be gone, as after a clear of the whole strip.
 class PaddleStripTest : public PatternFixture {
