@@ -14,12 +14,11 @@ TForm1::TForm1(Platform& platform, std::uint32_t seed) : MMP(platform), platform
   Pic.Picture = LoadAtlas();
   PBoss.Picture = LoadBossStrip();
   Pad.OnRefresh = [this] { platform_.PresentNow(); };
-  // The images the window shows note where they change, so that only those
-  // parts are put on the screen.
-  Pad.Picture.TrackChanges({PaddleStrip(), BrickArea()});
+  // The drawing of the paddle's strip and of the bricks mends only what was
+  // touched since (render/playfield.cpp): watches 0 and 1 of the Pad.
+  Pad.Picture.Watch(PaddleStrip());
+  Pad.Picture.Watch(BrickArea());
   bricks_shown_.fill(kUnknownBrick);
-  Ind.Picture.TrackChanges();
-  Zzas.Picture.TrackChanges();
 
   Label1 = {112, 208, "---", false};
   Label2 = {120, 276, "Label2", true};

@@ -56,10 +56,12 @@ using Pixels4 = TColor __attribute__((vector_size(16)));
 
 void DamageList::Add(TRect r) {
   if (IsEmpty(r)) return;
+  for (const TRect& e : rects_) {
+    if (e.Left <= r.Left && e.Top <= r.Top && r.Right <= e.Right && r.Bottom <= e.Bottom) return;
+  }
   for (std::size_t i = 0; i < rects_.size();) {
     const TRect e = rects_[i];
     const TRect u = Union(e, r);
-    if (u == e) return;
     if (Area(u) <= Area(e) + Area(r) + kJoinSlack) {
       // The joined rectangle may now reach others: it is added afresh.
       rects_[i] = rects_.back();
@@ -95,23 +97,26 @@ Bitmap::Bitmap(int width, int height, TColor fill)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
 
-void Bitmap::TrackChanges(std::initializer_list<TRect> watches) {
-  tracking_ = true;
+void Bitmap::TrackChanges() {
+  tracking_ = recording_ = true;
   changes_.Clear();
-  watches_.clear();
-  for (const TRect& region : watches) watches_.push_back({region, {}});
+}
+
+void Bitmap::Watch(TRect region) {
+  recording_ = true;
+  watches_.push_back({region, {}});
 }
 
 void Bitmap::Record(TRect r) {
-  changes_.Add(r);
-  for (Watch& w : watches_) {
+  if (tracking_) changes_.Add(r);
+  for (WatchedRegion& w : watches_) {
     const TRect part = Intersect(r, w.region);
     if (!IsEmpty(part)) w.changes.Add(part);
   }
 }
 
 void Bitmap::Fill(TColor c) {
-  if (tracking_) {
+  if (recording_) {
     FillRect({0, 0, width_, height_}, c);
     return;
   }
@@ -124,7 +129,7 @@ void Bitmap::FillRect(TRect r, TColor c) {
   // A rectangle wholly right of the surface must not even point past the
   // end of a row: on the last row that is past the end of the pixels.
   if (x1 >= x2) return;
-  if (!tracking_) {
+  if (!recording_) {
     for (int y = y1; y < y2; ++y) FillRow(Row(y) + x1, x2 - x1, c);
     return;
   }

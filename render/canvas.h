@@ -5,7 +5,6 @@
 // alone, and nothing outside the surface is ever read or written.
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -66,7 +65,7 @@ class Bitmap {
     TColor& p = pixels_[static_cast<std::size_t>(y) * width_ + x];
     if (p == c) return;
     p = c;
-    if (tracking_) Record({x, y, x + 1, y + 1});
+    if (recording_) Record({x, y, x + 1, y + 1});
   }
   // Writes through these are not recorded as changes (see TrackChanges).
   const std::vector<TColor>& Pixels() const { return pixels_; }
@@ -77,18 +76,20 @@ class Bitmap {
   void FillRect(TRect r, TColor c);
 
   // For the images the window shows, so that only what changed is put on the
-  // screen: from TrackChanges on, every drawing call that changes pixels adds
-  // the rectangle holding its changes to Changes(), and the part of it in
-  // each watched region to that region's WatchedChanges(i) as well, for a
-  // drawer that keeps the region in a known state and mends only what was
-  // touched. Pixels that a call writes with the colour they already have
-  // are no change.
-  void TrackChanges(std::initializer_list<TRect> watches = {});
+  // screen: from TrackChanges on (the window's picture asks for it once it
+  // shows the image), every drawing call that changes pixels adds the
+  // rectangle holding its changes to Changes(). Pixels that a call writes
+  // with the colour they already have are no change.
+  void TrackChanges();
   DamageList& Changes() { return changes_; }
+  // A region whose changes are kept apart, for a drawer that keeps it in a
+  // known state and mends only what was touched: the part of each change
+  // inside the i-th region watched goes to WatchedChanges(i).
+  void Watch(TRect region);
   DamageList& WatchedChanges(std::size_t i = 0) { return watches_[i].changes; }
   // Drawing code that writes through Row itself reports its changes here.
   void Changed(TRect r) {
-    if (tracking_) Record(r);
+    if (recording_) Record(r);
   }
 
  private:
@@ -97,13 +98,14 @@ class Bitmap {
   int width_ = 0;
   int height_ = 0;
   std::vector<TColor> pixels_;
-  struct Watch {
+  struct WatchedRegion {
     TRect region;
     DamageList changes;
   };
   bool tracking_ = false;
+  bool recording_ = false;  // tracking or watching
   DamageList changes_;
-  std::vector<Watch> watches_;
+  std::vector<WatchedRegion> watches_;
 };
 
 enum class TBrushStyle { bsSolid, bsClear };

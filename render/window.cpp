@@ -115,7 +115,7 @@ std::vector<TRect> ClientPicture::Whole(TForm1& form) {
   if (form.Notebook1.PageIndex != kGamePage) title_ = shown_;
   page_ = form.Notebook1.PageIndex;
   for (std::size_t i = 0; i < labels_.size(); ++i) labels_[i] = *Labels(form)[i];
-  for (TImage* image : {&form.Pad, &form.Ind, &form.Zzas}) image->Picture.Changes().Clear();
+  for (TImage* image : {&form.Pad, &form.Ind, &form.Zzas}) image->Picture.TrackChanges();
   return {{0, 0, kClientWidth, kClientHeight}};
 }
 

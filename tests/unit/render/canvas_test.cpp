@@ -376,7 +376,8 @@ TEST(CanvasChanges, EveryChangedPixelIsRecordedAndARepeatRecordsNothing) {
     SCOPED_TRACE(d.name);
     const Bitmap before = Patterned(W, H);
     Bitmap b = before;
-    b.TrackChanges({watch});
+    b.TrackChanges();
+    b.Watch(watch);
     TCanvas canvas(b);
     d.draw(canvas);
     int changed = 0;
