@@ -11,8 +11,12 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/org.example.QebTolvan.metainfo.xml
                ${CMAKE_BINARY_DIR}/packaging/org.example.QebTolvan.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/org.example.QebTolvan.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-foreach(size 16 32 48 64 128 256)
+foreach(size 16 32 48 64 128 192 256 512)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/icon-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME qeb-tolvan.png)
 endforeach()
+# The vector icon, for every size in between and beyond.
+install(FILES ${CMAKE_SOURCE_DIR}/assets/icon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME qeb-tolvan.svg)

@@ -26,7 +26,8 @@ for t in qeb-tolvan-replay qeb-tolvan-soak qeb_unit_tests qeb_bench gen_atlas ge
 done
 installed=$(cd "$pkgdir" && find . -type f | sort)
 expected=$(printf '%s\n' ./usr/bin/qeb-tolvan ./usr/share/applications/qeb-tolvan.desktop \
-  ./usr/share/icons/hicolor/{128x128,16x16,256x256,32x32,48x48,64x64}/apps/qeb-tolvan.png \
+  ./usr/share/icons/hicolor/{128x128,16x16,192x192,256x256,32x32,48x48,512x512,64x64}/apps/qeb-tolvan.png \
+  ./usr/share/icons/hicolor/scalable/apps/qeb-tolvan.svg \
   ./usr/share/man/man6/qeb-tolvan.6 ./usr/share/metainfo/org.example.QebTolvan.metainfo.xml | sort)
 [ "$installed" = "$expected" ] || { echo "FAIL: installed:"; echo "$installed"; fail=1; }
 [ $fail -eq 0 ] && echo "the game alone built and installed"

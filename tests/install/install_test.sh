@@ -16,16 +16,22 @@ expect=(
   usr/share/applications/qeb-tolvan.desktop
   usr/share/metainfo/org.example.QebTolvan.metainfo.xml
 )
-for s in 16 32 48 64 128 256; do expect+=("usr/share/icons/hicolor/${s}x${s}/apps/qeb-tolvan.png"); done
+for s in 16 32 48 64 128 192 256 512; do expect+=("usr/share/icons/hicolor/${s}x${s}/apps/qeb-tolvan.png"); done
+expect+=(usr/share/icons/hicolor/scalable/apps/qeb-tolvan.svg)
 fail=0
 for f in "${expect[@]}"; do
   if [ ! -f "$dest/$f" ]; then echo "missing: $f"; fail=1; fi
 done
 [ -x "$dest/usr/bin/qeb-tolvan" ] || { echo "the game is not executable"; fail=1; }
-for s in 16 32 48 64 128 256; do
+for s in 16 32 48 64 128 192 256 512; do
   size=$(identify -format '%wx%h' "$dest/usr/share/icons/hicolor/${s}x${s}/apps/qeb-tolvan.png" 2>/dev/null || echo '?')
   [ "$size" = "${s}x${s}" ] || { echo "icon ${s}x${s} is $size"; fail=1; }
+  # The rounded square's corners are see-through on any desktop.
+  corner=$(convert "$dest/usr/share/icons/hicolor/${s}x${s}/apps/qeb-tolvan.png" -alpha extract -format '%[fx:p{0,0}]' info: 2>/dev/null || echo '?')
+  [ "$corner" = "0" ] || { echo "icon ${s}x${s} has an opaque corner ($corner)"; fail=1; }
 done
+grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$dest/usr/share/icons/hicolor/scalable/apps/qeb-tolvan.svg" 2>/dev/null ||
+  { echo "the scalable icon is not an SVG picture"; fail=1; }
 grep -qx 'StartupWMClass=qeb-tolvan' "$dest/usr/share/applications/qeb-tolvan.desktop" || { echo "no StartupWMClass"; fail=1; }
 desktop-file-validate "$dest/usr/share/applications/qeb-tolvan.desktop" || fail=1
 metainfo=$dest/usr/share/metainfo/org.example.QebTolvan.metainfo.xml

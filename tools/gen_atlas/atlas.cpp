@@ -14,21 +14,6 @@ namespace gen {
 
 namespace {
 
-std::string Utf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
 // Draws a small pixel picture given as rows of text: 'X' in colour c, any
 // other letter looked up in the key, '.' left alone.
 void Pixels(Bitmap& b, int x, int y, const std::vector<std::string>& rows, TColor c,
@@ -60,17 +45,6 @@ Mask FitText(const std::string& face, const std::string& text, int w, int h) {
     best = std::move(m);
   }
   return best;
-}
-
-// A glyph of the zodiac, scaled to fit a box of w x h pixels; the small
-// ones from the bold face, their edges firmed up so they read at 8 pixels.
-Mask SignMask(char32_t cp, int w, int h) {
-  static const std::string regular = FindFont("DejaVu Sans");
-  static const std::string bold = FindFont("DejaVu Sans:bold");
-  Mask m = FitText(h < 16 ? bold : regular, Utf8(cp), w, h);
-  if (h < 16)
-    for (double& a : m.a) a = std::min(1.0, a * 1.6);
-  return m;
 }
 
 // ---------------------------------------------------------------- capsules
@@ -237,6 +211,16 @@ void DrawBossWall(Bitmap& b, int code) {
   b.FillRect(cell, kBlack);
   const int k = (code - 51) % 5;  // place along a bar, 0 the left end
   if (code <= 60) {
+    // The wall's pipe runs on into each end's rivet, below the top bar
+    // and above the bottom one, so the rivet sits on the pipe's flange
+    // with no gap.
+    if (k == 0 || k == 4) {
+      if (code <= 55) {
+        VPipe(b, cell, 6, 10);
+      } else {
+        VPipe(b, cell, 0, 4);
+      }
+    }
     if (k == 0) {
       HPipe(b, cell, 10, 20);
       HInlay(b, cell, 14, 19);
@@ -315,10 +299,7 @@ void Slot(Bitmap& b, TRect r, TColor frame, TColor inside) {
   b.FillRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, inside);
 }
 
-void SignInSlot(Bitmap& b, TRect r, char32_t cp, TColor ink) {
-  const Mask m = SignMask(cp, r.Width() - 4, r.Height() - 2);
-  DrawMask(b, m, r.Left + (r.Width() - m.width) / 2, r.Top + (r.Height() - m.height) / 2, ink, r);
-}
+Sign SignOf(int board) { return static_cast<Sign>(kSign[board] - 0x2648); }
 
 // Rectangles on the panel (224 x 51, the last row never shown).
 Bitmap DrawPanel() {
@@ -348,7 +329,7 @@ Bitmap DrawPanel() {
     const TRect m = kLevelMarkers[level];
     const TRect slot{m.Left, m.Top - 61 + 35, m.Right, m.Bottom - 61 + 35};
     Slot(p, slot, kDimFrame, kDimInside);
-    SignInSlot(p, slot, kSign[level], kDimInk);
+    DrawMarkerSign(p, slot, SignOf(level), kDimInk, kDimInk);
   }
   const TRect boss{99, 32, 126, 48};
   Slot(p, boss, kDimFrame, kDimInside);
@@ -360,7 +341,7 @@ void DrawLevelMarker(Bitmap& b, int level) {
   const TRect r = kLevelMarkers[level];
   Slot(b, r, kLitFrame, kLitInside);
   b.FillRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Top + 2}, Shade(kLitInside, 1.25));
-  SignInSlot(b, r, kSign[level], kLitInk);
+  DrawMarkerSign(b, r, SignOf(level), kLitInk, Shade(kLitInside, 0.4));
 }
 
 void DrawBossMarker(Bitmap& b) {
@@ -509,6 +490,12 @@ void DrawMakerLogo(Bitmap& b, TRect r) {
   const TRect bar{bx, r.Top + 1, r.Right, r.Bottom - 1};
   FillSdf(b, r, [=](double x, double y) { return SdRoundRect(x, y, bar.Left, bar.Top, bar.Right, bar.Bottom, 2.5); },
           [=](double, double y) { return Mix(Rgb(120, 240, 120), Rgb(20, 150, 50), (y - bar.Top) / bar.Height()); });
+  if (bar.Height() < 14) {
+    // At the small logo's size a face only smudges: small capitals by hand.
+    DrawSmallMakerWords(b, bar.Left + (bar.Width() - SmallMakerWordsWidth() + 1) / 2, bar.Top + (bar.Height() - 5) / 2,
+                        kBlack);
+    return;
+  }
   static const std::string face = FindFont("DejaVu Sans:bold");
   const Mask m = FitText(face, "QEB WORKS", bar.Width() - 4, bar.Height() - 3);
   DrawMask(b, m, bar.Left + (bar.Width() - m.width) / 2, bar.Top + (bar.Height() - m.height + 1) / 2, kBlack, r);
@@ -524,13 +511,7 @@ void DrawGameOver(Bitmap& b) {
   });
   StrokeSdf(b, r, sdf, 1.0, Rgb(50, 52, 58));
   StrokeSdf(b, r, [&](double x, double y) { return sdf(x, y) + 1.0; }, 1.0, Rgb(250, 252, 255));
-  static const std::string face = FindFont("DejaVu Sans:bold");
-  const Mask m = FitText(face, "GAME OVER", 113, 17);
-  const int mx = r.Left + (r.Width() - m.width) / 2, my = r.Top + (r.Height() - m.height) / 2;
-  DrawMask(b, Dilate(m, 1), mx - 1, my - 1, Rgb(60, 0, 0), r);
-  DrawMask(b, m, mx, my, [=](double, double y) {
-    return Ramp({Rgb(255, 120, 90), Rgb(240, 20, 10), Rgb(170, 0, 0)}, (y - my) / m.height);
-  }, r);
+  DrawGameOverWords(b, r);
 }
 
 void DrawNameBox(Bitmap& b) {
@@ -543,10 +524,8 @@ void DrawNameBox(Bitmap& b) {
   });
   StrokeSdf(b, r, sdf, 1.0, Rgb(44, 46, 52));
   StrokeSdf(b, r, [&](double x, double y) { return sdf(x, y) + 1.0; }, 1.0, Rgb(236, 240, 246));
-  static const std::string face = FindFont("DejaVu Sans:bold");
-  const Mask m = FitText(face, "Enter your name:", 110, 10);
-  DrawMask(b, m, r.Left + 11, r.Top + 5, Rgb(40, 42, 50), r);
-  DrawMask(b, m, r.Left + 10, r.Top + 4, kWhite, r);
+  // The caption starts where the typed name does, 12 pixels in.
+  DrawNameCaption(b, r.Left + 12, r.Top + 6, kWhite, Rgb(40, 42, 50));
   // The input field: the game writes the name at (12, 23) of the box, 11
   // rows high, so the field runs from row 21 to row 36.
   const TRect field{r.Left + 8, r.Top + 20, r.Right - 8, r.Top + 38};
@@ -570,7 +549,7 @@ Bitmap DrawAtlas() {
     // the emblem repair shows it on black.
     const TRect r = Emblem(level);
     b.FillRect(EmblemRepair(r.Left, r.Top), kBlack);
-    DrawEmblem(b, r, static_cast<Sign>(kSign[level] - 0x2648));
+    DrawEmblem(b, r, SignOf(level));
   }
 
   // The panel background is drawn once; every patch the panel puts back is

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "render/canvas.h"
@@ -16,13 +17,30 @@ struct IndexedImage {
   int height = 0;
   std::vector<unsigned char> index;
   std::vector<qeb::TColor> palette;
+  // The opacity of each palette entry, 0 to 255; empty when all are opaque.
+  std::vector<unsigned char> palette_alpha;
 };
 IndexedImage DrawBossStrip();
 
-// The program's icon at a size of 16, 32, 48, 64, 128 or 256 pixels; the
-// two small ones in 16 colours.
+// A picture with an opacity for every pixel, 0 to 255.
+struct RgbaImage {
+  qeb::Bitmap rgb;
+  std::vector<unsigned char> alpha;
+};
+
+// The icon sizes the desktop's theme and the browser's manifest ask for.
+// Up to 32 pixels they are drawn in 16 colours, a pixel either opaque or
+// not; the larger ones in full colour with soft corners.
+inline constexpr int kSmallIconSizes[] = {16, 32};
+inline constexpr int kIconSizes[] = {48, 64, 128, 192, 256, 512};
+
+// The program's icon at one of those sizes: a rounded square whose corners
+// are transparent.
 IndexedImage DrawSmallIcon(int size);
-qeb::Bitmap DrawIcon(int size);
+RgbaImage DrawIcon(int size);
+// The same picture as scalable vector graphics, for the theme's scalable
+// folder.
+std::string IconSvg();
 
 // The atlas and the boss frames at four times their size, each entry framed
 // and labelled, for looking at them.

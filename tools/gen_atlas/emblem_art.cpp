@@ -1,8 +1,15 @@
 // The zodiac emblems at the middle of the board: each sign drawn as strokes
-// of one weight on a dark medallion with a raised rim, grey on black, lit
-// from the top left like the rest of the atlas. The strokes are three pixels
-// wide and their straight runs lie on whole pixels, so they stay crisp; the
-// light stays low so the emblem keeps behind the ball and the bricks.
+// of one weight inside a raised ring, grey on black, lit from the top left
+// like the rest of the atlas. The strokes are three pixels wide and their
+// straight runs lie on whole pixels, so they stay crisp; the light stays low
+// so the emblem keeps behind the ball and the bricks.
+//
+// The game erases the old ball with a black disc after it has repaired the
+// emblem, so everything between the strokes and the ring is pure black: the
+// disc then only ever shows where the ball has just crossed a stroke. The
+// ring keeps 5 pixels in from the left, top and right edges and 4 from the
+// bottom, where the last disc of a ball leaving the emblem can fall, so no
+// bite of it stays in the ring.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,16 +30,14 @@ constexpr double kPi = 3.14159265358979323846;
 // rectangle's middle: the emblem's rectangle sits a pixel left of the
 // board's middle, and here the strokes' middles fall on pixel centres.
 constexpr double kCx = 25.5, kCy = 23.5;
-constexpr double kRim = 22.5;     // the rim's outer edge
+constexpr double kRim = 18.0;     // the rim's outer edge
 constexpr double kRimWide = 2.0;  // the raised rim
 constexpr double kHalfStroke = 1.5;
 
 // Light comes from the top left.
 constexpr double kLightX = -0.6, kLightY = -0.8;
 
-constexpr TColor kField = Rgb(20, 20, 23);
 constexpr TColor kGroove = Rgb(6, 6, 7);
-constexpr TColor kShadow = Rgb(4, 4, 5);
 
 using Glyph = std::vector<Path>;
 
@@ -46,45 +51,51 @@ Path Turn(Path p) {  // half a turn round the middle
   return p;
 }
 
-// The signs are designed on a grid of 24 pixels and drawn a little larger.
-constexpr double kScale = 1.2;
+// The signs are designed on a grid of 24 pixels and drawn at a scale of
+// their own, the largest that keeps some black between them and the
+// ring.
+struct Design {
+  double k = 1.0;
 
-Pt Scaled(Pt p) { return {p.x * kScale, p.y * kScale}; }
-// Straight runs keep to whole pixels, so their strokes stay crisp.
-Pt Snapped(Pt p) { return {std::round(p.x * kScale), std::round(p.y * kScale)}; }
+  Pt Scaled(Pt p) const { return {p.x * k, p.y * k}; }
+  // Straight runs keep to whole pixels, so their strokes stay crisp.
+  Pt Snapped(Pt p) const { return {std::round(p.x * k), std::round(p.y * k)}; }
 
-Path Curve(const Path& through) {
-  Path p;
-  for (const Pt& q : through) p.push_back(Scaled(q));
-  return gen::Curve(p, 0.25);
-}
+  Path Curve(const Path& through) const {
+    Path p;
+    for (const Pt& q : through) p.push_back(Scaled(q));
+    return gen::Curve(p, 0.25);
+  }
 
-Path Polyline(const Path& corners) {
-  Path p;
-  for (const Pt& q : corners) p.push_back(Snapped(q));
-  return gen::Polyline(p, 0.25);
-}
+  Path Polyline(const Path& corners) const {
+    Path p;
+    for (const Pt& q : corners) p.push_back(Snapped(q));
+    return gen::Polyline(p, 0.25);
+  }
 
-Path Line(Pt a, Pt b) { return Polyline({a, b}); }
+  Path Line(Pt a, Pt b) const { return Polyline({a, b}); }
 
-// Slanting runs, sharp at the corners, not held to whole pixels.
-Path Zigzag(const Path& corners) {
-  Path p;
-  for (const Pt& q : corners) p.push_back(Scaled(q));
-  return gen::Polyline(p, 0.25);
-}
+  // Slanting runs, sharp at the corners, not held to whole pixels.
+  Path Zigzag(const Path& corners) const {
+    Path p;
+    for (const Pt& q : corners) p.push_back(Scaled(q));
+    return gen::Polyline(p, 0.25);
+  }
 
-Path Circle(double cx, double cy, double r, double from = 0) {
-  return gen::Arc(cx * kScale, cy * kScale, r * kScale, from, from + 2 * kPi, 0.25);
-}
+  Path Circle(double cx, double cy, double r, double from = 0) const {
+    return gen::Arc(cx * k, cy * k, r * k, from, from + 2 * kPi, 0.25);
+  }
 
-Path Arc(double cx, double cy, double r, double a0, double a1) {
-  return gen::Arc(cx * kScale, cy * kScale, r * kScale, a0, a1, 0.25);
-}
+  Path Arc(double cx, double cy, double r, double a0, double a1) const {
+    return gen::Arc(cx * k, cy * k, r * k, a0, a1, 0.25);
+  }
+
+  Glyph Draw(Sign s) const;
+};
 
 // The signs, with the medallion's middle at (0, 0) and y downwards. Each
 // is a few strokes the way a hand would draw it.
-Glyph Draw(Sign s) {
+Glyph Design::Draw(Sign s) const {
   switch (s) {
     case Sign::Aries: {
       const Path horn = Join(Curve({{-8, -2}, {-11, -7}, {-9, -11}, {-5, -11}, {-2, -7}, {0, -1}}),
@@ -155,6 +166,24 @@ Glyph Centred(Glyph g) {
   return g;
 }
 
+double Reach(const Glyph& g) {
+  double r = 0;
+  for (const Path& p : g)
+    for (const Pt& q : p) r = std::max(r, std::hypot(q.x, q.y));
+  return r;
+}
+
+// The sign at the largest scale, up to the design's own, whose strokes end
+// half a pixel short of the ring's inner slope.
+Glyph Fitted(Sign sign) {
+  constexpr double kRoom = kRim - kRimWide - 1 - 0.5 - kHalfStroke;
+  const double r = Reach(Centred(Design{}.Draw(sign)));
+  Glyph g = Centred(Design{std::min(1.0, kRoom / r)}.Draw(sign));
+  // Snapping and centring by whole pixels can push a point out a little.
+  for (double k = std::min(1.0, kRoom / r); Reach(g) > kRoom + 0.3; k -= 0.02) g = Centred(Design{k}.Draw(sign));
+  return g;
+}
+
 double GlyphDistance(const Glyph& g, double x, double y) {
   double d = std::numeric_limits<double>::infinity();
   for (const Path& p : g) d = std::min(d, DistanceTo(p, x, y));
@@ -165,7 +194,7 @@ double GlyphDistance(const Glyph& g, double x, double y) {
 
 void DrawEmblem(Bitmap& b, TRect r, Sign sign) {
   b.FillRect(r, kBlack);
-  const Glyph glyph = Centred(Draw(sign));
+  const Glyph glyph = Fitted(sign);
   for (int y = 0; y < r.Height(); ++y)
     for (int x = 0; x < r.Width(); ++x) {
       // Pixel centres, relative to the medallion's middle.
@@ -175,19 +204,20 @@ void DrawEmblem(Bitmap& b, TRect r, Sign sign) {
       const double ux = d > 0 ? px / d : 0, uy = d > 0 ? py / d : 0;
       const double facing = ux * kLightX + uy * kLightY;  // 1 where the rim faces the light
       TColor c;
-      if (d > kRim - kRimWide) {
+      // The bands' edges stand a tenth of a pixel off whole distances, so
+      // the pixels straight above, below and beside the middle fall in the
+      // same band as their neighbours and the ring shows no notch there.
+      if (d > kRim - kRimWide + 0.1) {
         // The rim: its outer slope lit on the top left.
-        c = Mix(Rgb(40, 41, 46), facing > 0 ? Rgb(96, 98, 104) : Rgb(24, 24, 28), std::abs(facing));
-      } else if (d > kRim - kRimWide - 1) {
+        c = Mix(Rgb(44, 45, 50), facing > 0 ? Rgb(112, 114, 120) : Rgb(26, 26, 30), std::abs(facing));
+      } else if (d > kRim - kRimWide - 0.9) {
         // Its inner slope, lit from the other side.
         c = Mix(Rgb(30, 31, 35), facing < 0 ? Rgb(62, 63, 68) : kGroove, std::abs(facing));
       } else {
-        // The field, a shade lighter in the middle.
-        c = Shade(kField, 1.0 + 0.025 * (1.0 - d / kRim));
+        // Black between the strokes, so the ball's erase leaves nothing.
+        c = kBlack;
         const double g = GlyphDistance(glyph, px, py);
-        const double shadow = GlyphDistance(glyph, px - 1, py - 1);
         const double cover = std::clamp(0.5 - g, 0.0, 1.0);
-        if (cover < 1.0 && shadow < 0.5) c = Mix(c, kShadow, std::clamp(0.5 - shadow, 0.0, 1.0) * (1.0 - cover));
         if (cover > 0.0) {
           // The stroke's slope: its edge facing the light is lit, the far
           // edge dark, the crest between.

@@ -1,10 +1,13 @@
 // gen_atlas --out DIR [--sheet FILE]
-// Writes the game's pictures into DIR: atlas.png, boss.png and the icons
-// icon-16.png .. icon-256.png; with --sheet also the contact sheet.
+// Writes the game's pictures into DIR: atlas.png, boss.png, the icons
+// icon-16.png .. icon-512.png and icon.svg; with --sheet also the contact
+// sheet.
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "render/png.h"
@@ -35,8 +38,12 @@ int main(int argc, char** argv) {
       std::filesystem::create_directories(out);
       qeb::WritePngFile(atlas, out + "/atlas.png");
       gen::WriteIndexedPng(boss, out + "/boss.png");
-      for (int size : {16, 32}) gen::WriteIndexedPng(gen::DrawSmallIcon(size), out + "/icon-" + std::to_string(size) + ".png");
-      for (int size : {48, 64, 128, 256}) qeb::WritePngFile(gen::DrawIcon(size), out + "/icon-" + std::to_string(size) + ".png");
+      for (int size : gen::kSmallIconSizes)
+        gen::WriteIndexedPng(gen::DrawSmallIcon(size), out + "/icon-" + std::to_string(size) + ".png");
+      for (int size : gen::kIconSizes) gen::WriteRgbaPng(gen::DrawIcon(size), out + "/icon-" + std::to_string(size) + ".png");
+      std::ofstream svg(out + "/icon.svg", std::ios::binary | std::ios::trunc);
+      svg << gen::IconSvg();
+      if (!svg.flush()) throw std::runtime_error("cannot write " + out + "/icon.svg");
     }
     if (!sheet.empty()) qeb::WritePngFile(gen::DrawContactSheet(atlas, boss), sheet);
   } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 // The paddle, the picture the player watches all game long, drawn pixel by
-// pixel: a steel bar with round ends, lit from above, a framed flag set into
-// its left end and the maker's letters stamped into it. The three size
+// pixel: a steel bar with round ends, lit from above, a flag laid on its
+// left end and the maker's letters stamped into it. The three size
 // classes differ only in the length of the bar; the flag keeps its place
 // at the left end and the letters are centred in the stretch between the
 // flag and the right end, so every class reads alike.
@@ -19,8 +19,9 @@ namespace {
 
 constexpr int kRowsHigh = 11;
 
-// How far each row is set in at both ends: a round end of 11 rows.
-constexpr std::array<int, kRowsHigh> kInset = {3, 1, 1, 0, 0, 0, 0, 0, 1, 1, 3};
+// How far each row is set in at both ends: a half circle of 11 rows,
+// stepping in by 1, 2 and 3 pixels, so the ends read round, not cut off.
+constexpr std::array<int, kRowsHigh> kInset = {3, 2, 1, 0, 0, 0, 0, 0, 1, 2, 3};
 
 // The bar's rows from the top: the outline, a bright edge catching the
 // light, the face of the metal darkening downwards, a band of light thrown
@@ -30,7 +31,6 @@ constexpr std::array<TColor, kRowsHigh> kRow = {
     Rgb(176, 181, 191), Rgb(164, 169, 180), Rgb(152, 157, 168), Rgb(166, 171, 182),
     Rgb(122, 127, 139), Rgb(88, 93, 106),   Rgb(30, 33, 42)};
 constexpr TColor kGlint = Rgb(255, 255, 255);
-constexpr TColor kFlagFrame = Rgb(52, 56, 68);
 constexpr TColor kInk = Rgb(20, 34, 130);
 
 // The letters, 5 rows high: ink 'X'.
@@ -40,9 +40,12 @@ const std::vector<std::string> kB = {"XXX.", "X..X", "XXX.", "X..X", "XXX."};
 constexpr int kLetterTop = 3;  // rows 3..7, the middle of the bar's face
 constexpr int kLettersWide = 5 + 1 + 3 + 1 + 4;
 
-// The flag: three stripes of two rows in a dark frame, rows 1..8.
-constexpr int kFlagLeft = 4;  // the frame's left column
-constexpr int kFlagWide = 6;  // the stripes, inside the frame
+// The flag: three stripes of two rows, rows 2..7, with a shadow on the
+// metal below and to its right, so it lies on the bar rather than in a
+// hole cut into it.
+constexpr int kFlagLeft = 4;
+constexpr int kFlagWide = 6;
+constexpr int kFlagTop = 2;
 constexpr std::array<TColor, 3> kStripes = {Rgb(255, 255, 255), Rgb(28, 70, 210), Rgb(220, 32, 36)};
 
 bool Inside(int w, int x, int y) { return x >= kInset[y] && x < w - kInset[y]; }
@@ -86,14 +89,15 @@ void DrawPaddle(Bitmap& b, TRect r) {
   // A glint on the bright edge, near the left end where the light falls.
   for (int x = kFlagLeft + kFlagWide + 3; x < kFlagLeft + kFlagWide + 7; ++x) b.SetPixel(r.Left + x, r.Top + 1, kGlint);
 
-  // The flag in its frame.
-  b.FillRect({r.Left + kFlagLeft, r.Top + 1, r.Left + kFlagLeft + kFlagWide + 2, r.Top + 9}, kFlagFrame);
-  for (int s = 0; s < 3; ++s)
-    b.FillRect({r.Left + kFlagLeft + 1, r.Top + 2 + 2 * s, r.Left + kFlagLeft + 1 + kFlagWide, r.Top + 4 + 2 * s},
-               kStripes[s]);
+  // The flag and its shadow.
+  const int fx = r.Left + kFlagLeft, fy = r.Top + kFlagTop;
+  for (int y = fy + 1; y <= fy + 6; ++y) b.SetPixel(fx + kFlagWide, y, Shade(b.Pixel(fx + kFlagWide, y), 0.72));
+  for (int x = fx + 1; x < fx + kFlagWide; ++x) b.SetPixel(x, fy + 6, Shade(b.Pixel(x, fy + 6), 0.72));
+  for (int s = 0; s < 3; ++s) b.FillRect({fx, fy + 2 * s, fx + kFlagWide, fy + 2 + 2 * s}, kStripes[s]);
 
-  // The letters, centred between the flag's frame and the right outline.
-  const int from = kFlagLeft + kFlagWide + 2, to = w - 1;
+  // The letters, centred between the flag's shadow and the round right
+  // end, whose 3 columns stay clear.
+  const int from = kFlagLeft + kFlagWide + 1, to = w - 3;
   const int lx = r.Left + from + (to - from - kLettersWide) / 2;
   Stamp(b, lx, r.Top + kLetterTop, kQ);
   Stamp(b, lx + 6, r.Top + kLetterTop, kE);

@@ -4,7 +4,8 @@
 // into the Q, round its bowl, and down for its tail into the dot, where the
 // pen is pressed and lifts. The pen is wide on the downstrokes and fine on
 // the upstrokes, and the ink is then reduced to whole white pixels on black,
-// so the name is as crisp as everything round it.
+// joined side to side, so the name is as crisp as everything round it and
+// holds together when the window is scaled up.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -26,20 +27,20 @@ const Path kWriting = {
     {38.6, 6.4}, {40.6, 3.8}, {45, 2.7}, {55, 2.4}, {65, 2.2}, {62.5, 3.8}, {57.5, 4.2}, {54.6, 7}, {53.2, 12},
     {52, 18},
     // The stem's foot turns into the o.
-    {53.2, 20.5}, {57, 18.5}, {59.6, 13}, {62.4, 11.2}, {65.2, 12.6}, {64.8, 17}, {61.8, 20.2}, {59, 18.2},
-    {59.4, 13.4}, {62.6, 11.5}, {66.8, 11.8},
+    {53.2, 20.5}, {57.6, 19}, {61, 13}, {64, 11.2}, {67, 12.6}, {66.8, 17}, {63.6, 20.2}, {60.6, 18.2},
+    {61, 13.4}, {64.2, 11.5}, {68.2, 11.8},
     // The l: a loop up to the top and straight down.
-    {70.5, 10.2}, {74.5, 5.8}, {77, 2.3}, {75, 1.5}, {72.8, 4.5}, {71.6, 11}, {71.2, 17.5}, {73.2, 20.4}, {76.2, 18},
+    {72, 10.2}, {76, 5.8}, {78.5, 2.3}, {76.5, 1.5}, {74.3, 4.5}, {73.1, 11}, {72.7, 17.5}, {74.7, 20.4}, {77.7, 18},
     // The v.
-    {78, 13.2}, {79.4, 11.3}, {80.6, 15}, {82, 20.2}, {84, 15}, {86, 11.4}, {88.4, 11.9},
+    {79.5, 13.2}, {80.9, 11.3}, {82.1, 15}, {83.5, 20.2}, {85.5, 15}, {87.5, 11.4}, {89.9, 11.9},
     // The a: along the top to the bowl, round it, down its stem.
-    {92.4, 11.7}, {96, 11.6}, {92, 12.5}, {90.2, 16.5}, {92, 20.2}, {95, 17.5}, {96.6, 11.4}, {96, 17.5},
-    {97.4, 20.3}, {100.4, 18.4},
+    {93.9, 11.7}, {97.5, 11.6}, {93.5, 12.5}, {91.7, 16.5}, {93.5, 20.2}, {96.5, 17.5}, {98.1, 11.4}, {97.5, 17.5},
+    {98.9, 20.3}, {101.9, 18.4},
     // The n.
-    {102.2, 13.2}, {103.2, 11.4}, {103.6, 15}, {103.2, 20.2}, {104.4, 15}, {106.8, 11.5}, {109.2, 12.6}, {109.8, 16},
-    {109.8, 19}, {111.8, 20.5}, {115, 19},
+    {103.7, 13.2}, {104.7, 11.4}, {105.1, 15}, {104.7, 20.2}, {105.9, 15}, {108.3, 11.5}, {110.7, 12.6}, {111.3, 16},
+    {111.3, 19}, {113.3, 20.5}, {116.5, 19},
     // A loop up after the n, and the swing back under the whole name...
-    {120, 15.5}, {122.5, 14.8}, {122, 18.2}, {116, 22.6}, {99, 23.8}, {70, 23.6}, {40, 23}, {21, 22.4}, {11, 21.6},
+    {121.5, 15.5}, {124, 14.8}, {123.5, 18.2}, {117.5, 22.6}, {99, 23.8}, {70, 23.6}, {40, 23}, {21, 22.4}, {11, 21.6},
     // ...that turns up into the Q, round its bowl, down across the swing
     // for its tail, and up into the dot, where the pen is pressed and lifts.
     {7.4, 18.6}, {7.2, 12.5}, {9.6, 6.5}, {14.6, 3}, {20.5, 2.2}, {25.2, 4.4}, {26.8, 10}, {25.2, 16.5},
@@ -50,7 +51,7 @@ constexpr double kSlant = 0.3;   // columns to the right per row up
 constexpr double kWiden = 1.22;  // the hand is looser than the drawing
 constexpr double kLeft = 6;
 
-constexpr double kThin = 1.1;   // the pen's width on an upstroke, in pixels
+constexpr double kThin = 1.2;   // the pen's width on an upstroke, in pixels
 constexpr double kThick = 3.2;  // and pressed down on a downstroke
 constexpr double kDot = 3.4;    // the full press of the dot
 
@@ -99,29 +100,30 @@ void DrawSignature(Bitmap& b, TRect r) {
   // A pixel is white when the pen covered half of it, or when the pen's
   // middle passed through it, so the finest upstroke stays unbroken.
   std::vector<bool> white(static_cast<std::size_t>(w) * h, false);
+  std::vector<int> covered(static_cast<std::size_t>(w) * h, 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      int covered = 0;
+      const std::size_t at = static_cast<std::size_t>(y) * w + x;
       for (int sy = 0; sy < kSub; ++sy)
         for (int sx = 0; sx < kSub; ++sx)
-          covered += ink[static_cast<std::size_t>(y * kSub + sy) * w * kSub + x * kSub + sx];
-      const std::size_t at = static_cast<std::size_t>(y) * w + x;
-      white[at] = 2 * covered >= kSub * kSub || line[at];
+          covered[at] += ink[static_cast<std::size_t>(y * kSub + sy) * w * kSub + x * kSub + sx];
+      white[at] = 2 * covered[at] >= kSub * kSub || line[at];
     }
-  // A one-pixel line that steps diagonally keeps only the pixels of the
-  // diagonal: the corner pixel of each step, whose only neighbours are the
-  // two beside it at right angles, goes.
+  // Where two white pixels meet only by a corner, the one of the two
+  // pixels beside both that the pen covered more is whitened too: a fine
+  // upstroke then stays one line when the window is scaled up, not a row
+  // of loose dots.
   auto at = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < w && y < h && white[static_cast<std::size_t>(y) * w + x];
   };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      if (!at(x, y)) continue;
-      int around = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) around += (dx || dy) && at(x + dx, y + dy);
-      const bool corner = (at(x, y - 1) || at(x, y + 1)) && (at(x - 1, y) || at(x + 1, y));
-      if (around == 2 && corner) white[static_cast<std::size_t>(y) * w + x] = false;
+  auto set = [&](int x, int y) { white[static_cast<std::size_t>(y) * w + x] = true; };
+  auto cov = [&](int x, int y) { return covered[static_cast<std::size_t>(y) * w + x]; };
+  for (int y = 0; y + 1 < h; ++y)
+    for (int x = 0; x + 1 < w; ++x) {
+      if (at(x, y) && at(x + 1, y + 1) && !at(x + 1, y) && !at(x, y + 1))
+        cov(x + 1, y) >= cov(x, y + 1) ? set(x + 1, y) : set(x, y + 1);
+      if (at(x + 1, y) && at(x, y + 1) && !at(x, y) && !at(x + 1, y + 1))
+        cov(x, y) >= cov(x + 1, y + 1) ? set(x, y) : set(x + 1, y + 1);
     }
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)

@@ -4,6 +4,7 @@
 // pieces that join, a boss animation that loops).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include "render/images.h"
 #include "render/png.h"
 #include "tests/unit/test_support.h"
+
+#include <png.h>
 
 namespace qeb {
 namespace {
@@ -84,15 +87,16 @@ TEST(AtlasFiles, FormatsAndSizes) {
   struct Case {
     const char* file;
     std::uint32_t w, h;
-    int colour_type;  // 2 RGB, 3 palette
+    int colour_type;  // 2 RGB, 3 palette, 6 RGBA
     int depth;
   };
   const Case cases[] = {
       {"atlas.png", kAtlasWidth, kAtlasHeight, 2, 8},
       {"boss.png", kBossStripWidth, kBossStripHeight, 3, 8},
       {"icon-16.png", 16, 16, 3, 4},
-      {"icon-32.png", 32, 32, 3, 4},   {"icon-48.png", 48, 48, 2, 8},   {"icon-64.png", 64, 64, 2, 8},
-      {"icon-128.png", 128, 128, 2, 8}, {"icon-256.png", 256, 256, 2, 8},
+      {"icon-32.png", 32, 32, 3, 4},   {"icon-48.png", 48, 48, 6, 8},   {"icon-64.png", 64, 64, 6, 8},
+      {"icon-128.png", 128, 128, 6, 8}, {"icon-192.png", 192, 192, 6, 8}, {"icon-256.png", 256, 256, 6, 8},
+      {"icon-512.png", 512, 512, 6, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -115,6 +119,37 @@ TEST(AtlasFiles, SmallIconsHaveSixteenColoursAtMost) {
     const std::set<TColor> colours(icon.Pixels().begin(), icon.Pixels().end());
     EXPECT_LE(colours.size(), 16u);
     EXPECT_GE(colours.size(), 6u);  // a picture, not a blank
+  }
+}
+
+// The icon is a rounded square: on a desktop of any colour its corners
+// show what lies behind, its edges and middle are solid. The small ones,
+// in sixteen colours, are opaque or not pixel by pixel; the large ones
+// soften the corners' edge.
+TEST(AtlasFiles, IconsHaveTransparentCorners) {
+  for (int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
+    const std::string file = "icon-" + std::to_string(size) + ".png";
+    SCOPED_TRACE(file);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&png, AssetPath(file).c_str())) << png.message;
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(png));
+    ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) << png.message;
+    ASSERT_EQ(png.width, static_cast<unsigned>(size));
+    auto alpha = [&](int x, int y) { return rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3]; };
+    const int last = size - 1, mid = size / 2;
+    for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
+    for (auto [x, y] : {std::pair{mid, 0}, {0, mid}, {last, mid}, {mid, last}, {mid, mid}})
+      EXPECT_EQ(alpha(x, y), 255) << x << "," << y;
+    int soft = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) soft += alpha(x, y) != 0 && alpha(x, y) != 255;
+    if (size <= 32) {
+      EXPECT_EQ(soft, 0);
+    } else {
+      EXPECT_GT(soft, 4);
+    }
   }
 }
 
@@ -281,6 +316,37 @@ TEST_F(AtlasTest, TextPlacesLieOnTheirFields) {
         if (p.dark ? !(sum < 300 && Blue(c) > Red(c) + 40) : sum < 360) ++wrong;
       }
     EXPECT_EQ(wrong, 0);
+  }
+}
+
+// The small lettering is whole pixels: in the name box's caption and the
+// small logo's words every pixel is the ground of its row, the ink, or the
+// caption's shadow, never a grey mixed of two.
+TEST_F(AtlasTest, SmallLetteringHasNoFringe) {
+  struct Piece {
+    const char* what;
+    TRect area;   // in the atlas
+    int ground_x;  // a column of plain ground beside the letters
+    std::vector<TColor> inks;
+    int at_least;  // pixels of the first ink
+  };
+  const Piece pieces[] = {
+      {"the name box's caption", {kNameBox.Left + 12, kNameBox.Top + 6, kNameBox.Left + 115, kNameBox.Top + 16},
+       kNameBox.Left + 8, {clWhite, 0x282A32}, 150},
+      {"the small logo's words", {kMakerLogoSmall.Left + 16, kMakerLogoSmall.Top + 3, kMakerLogoSmall.Right - 2,
+       kMakerLogoSmall.Top + 10}, kMakerLogoSmall.Left + 15, {clBlack}, 50},
+  };
+  for (const Piece& p : pieces) {
+    SCOPED_TRACE(p.what);
+    int fringe = 0, ink = 0;
+    for (int y = p.area.Top; y < p.area.Bottom; ++y)
+      for (int x = p.area.Left; x < p.area.Right; ++x) {
+        const TColor c = A().Pixel(x, y);
+        ink += c == p.inks[0];
+        if (c != A().Pixel(p.ground_x, y) && std::find(p.inks.begin(), p.inks.end(), c) == p.inks.end()) ++fringe;
+      }
+    EXPECT_EQ(fringe, 0);
+    EXPECT_GE(ink, p.at_least);
   }
 }
 
