@@ -104,8 +104,12 @@ std::vector<Kept> ListKept(const std::string& folder) {
 
 }  // namespace
 
+// The score has at least six digits, as the status panel writes it, so
+// that the folder's listing in name order is its listing by score.
 std::string KeptGameName(std::int32_t score, const std::string& name, const std::string& date) {
-  return std::to_string(score) + "-" + SafeName(name) + "-" + date + kEnding;
+  std::string digits = std::to_string(score);
+  if (score >= 0 && digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+  return digits + "-" + SafeName(name) + "-" + date + kEnding;
 }
 
 std::string KeepGame(const std::string& folder, std::int32_t score, const std::string& name,

@@ -8,11 +8,16 @@
 #include "session/shell_url.h"
 #include "frontends/desktop/audio.h"
 #include "frontends/desktop/screen.h"
+#include "frontends/desktop/termination.h"
 
 namespace qeb {
 
 void ShowDesktopMessage(SDL_Window* parent, const std::string& text) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent) != 0) {
+  // Once the game has been asked to end, a box would only hold it up: the
+  // message goes to standard error, as where no box can be shown.
+  if (ShowUnlessTerminated([&] {
+        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent);
+      }) != 0) {
     std::fprintf(stderr, "%s: %s\n", kAppName, text.c_str());
   }
 }

@@ -22,6 +22,7 @@
 #include "frontends/desktop/desktop.h"
 #include "frontends/desktop/screen.h"
 #include "frontends/desktop/loop.h"
+#include "frontends/desktop/termination.h"
 #include "frontends/desktop/watch.h"
 #include "frontends/desktop/window_keys.h"
 #include "frontends/desktop/settings.h"
@@ -242,7 +243,9 @@ int RunSdlShell(int argc, char** argv) {
   // mistyped option need no display, and leave no file behind.
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "%s: %s\n%s", kAppName, parsed.error.c_str(), UsageText().c_str());
+    // One line to say what is wrong, one to say where the rest is: the
+    // whole usage would push the mistake off a small terminal.
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kAppName, parsed.error.c_str(), kAppName);
     return kBadUsageStatus;
   }
   const Options& options = parsed.options;
@@ -291,6 +294,7 @@ int RunSdlShell(int argc, char** argv) {
   int status = 0;
   {
     HangUpCloses hang_up;
+    TerminationWatch termination;
     // The letters are unpacked here rather than inside the first drawing,
     // so that the statistics show what they cost.
     GameGlyphs();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # --help and --version answer on standard output and exit 0, a command line
-# the game does not understand gets one line and the usage on standard error
+# the game does not understand gets one line and a pointer to --help on standard error
 # and exit 2; none of them needs a display or leaves a file. The man page
 # formats without a warning and lists every option the game takes.
 #
@@ -43,12 +43,13 @@ run --version
 expect "--version exits 0 (was $status)" [ "$status" -eq 0 ]
 expect "--version prints the name and version ($out)" [ "$out" = "QEB Tolvan 1.41" ]
 
-bad() {  # bad LINE ARGS...: exit 2, LINE then the usage on standard error
+bad() {  # bad LINE ARGS...: exit 2, LINE then the pointer to --help on standard error
   local line=$1; shift
   run "$@"
   expect "$* exits 2 (was $status)" [ "$status" -eq 2 ]
   expect "$* says: $line" [ "$(head -1 "$work/err")" = "qeb-tolvan: $line" ]
-  expect "$* gives the usage after that line" [ "$(sed -n 2p "$work/err")" = "Usage: qeb-tolvan [OPTION]..." ]
+  expect "$* points to --help after that line, and says no more" \
+    [ "$(tail -n +2 "$work/err")" = "Try 'qeb-tolvan --help' for more information." ]
   expect "$* prints nothing on standard output" [ -z "$out" ]
 }
 bad "unknown option '--bogus'" --bogus

@@ -9,8 +9,8 @@ src=$1
 work=$(mktemp -d /tmp/qeb-alone.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# The first code block after the heading "### For packagers".
-lines=$(sed -n '/^### For packagers/,/^###* [^F]/p' "$src/README.md" | sed -n '/^```/,/^```/p' | sed '1d;$d')
+# The first code block after the heading "## For packagers".
+lines=$(awk '/^## For packagers/ { s = 1 } s && /^```/ { n++; if (n == 2) exit; next } s && n == 1' "$src/README.md")
 [ -n "$lines" ] || { echo "FAIL: no packagers' lines in README.md"; exit 1; }
 echo "$lines"
 cd "$src"
@@ -25,10 +25,11 @@ for t in qeb-tolvan-replay qeb-tolvan-soak qeb_unit_tests qeb_bench gen_atlas ge
   if find "$work/build" -name "$t" -type f | grep -q .; then echo "FAIL: $t was built"; fail=1; fi
 done
 installed=$(cd "$pkgdir" && find . -type f | sort)
-expected=$(printf '%s\n' ./usr/bin/qeb-tolvan ./usr/share/applications/qeb-tolvan.desktop \
-  ./usr/share/icons/hicolor/{128x128,16x16,192x192,256x256,32x32,48x48,512x512,64x64}/apps/qeb-tolvan.png \
-  ./usr/share/icons/hicolor/scalable/apps/qeb-tolvan.svg \
-  ./usr/share/man/man6/qeb-tolvan.6 ./usr/share/metainfo/org.example.QebTolvan.metainfo.xml | sort)
+id=org.example.QebTolvan
+expected=$(printf '%s\n' ./usr/games/qeb-tolvan ./usr/share/applications/$id.desktop \
+  ./usr/share/icons/hicolor/{128x128,16x16,192x192,256x256,32x32,48x48,512x512,64x64}/apps/$id.png \
+  ./usr/share/icons/hicolor/scalable/apps/$id.svg \
+  ./usr/share/man/man6/qeb-tolvan.6 ./usr/share/metainfo/$id.metainfo.xml | sort)
 [ "$installed" = "$expected" ] || { echo "FAIL: installed:"; echo "$installed"; fail=1; }
 [ $fail -eq 0 ] && echo "the game alone built and installed"
 exit $fail

@@ -122,7 +122,7 @@ check "the driver reaches the game's final state" [ "$replayed" = "$played" ]
 check "the driver writes the game's score file, byte for byte" cmp -s "$work/replayed/qtolv_e.dat" "$data/qtolv_e.dat"
 
 # The best game is kept under its score and a safe name.
-score=$(field "$played" Score)
+score=$(printf '%06d' "$(field "$played" Score)")
 kept=$(ls "$data/replays" 2>/dev/null)
 check "one game kept, as $score-Ann____x-DATE.replay (found: $kept)" \
   bash -c "[ \$(ls '$data/replays' | wc -l) -eq 1 ] && ls '$data/replays' | grep -Eqx '$score-Ann____x-[0-9]{4}-[0-9]{2}-[0-9]{2}\.replay'"

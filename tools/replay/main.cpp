@@ -1,5 +1,5 @@
 // qeb-tolvan-replay: the game's main window without a screen, driven by a
-// script of events (see the README).
+// script of events (see docs/replay.md).
 #include <iostream>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -39,24 +40,35 @@ TEST(KeptGameName, AnyNameGivesOneSafeFileName) {
     std::string name;
     const char* file;
   } cases[] = {
-      {"Ada", "120-Ada-2024-05-01.replay"},
-      {"Mary-Ann 2", "120-Mary-Ann_2-2024-05-01.replay"},
-      {"../../.bashrc", "120-_______bashrc-2024-05-01.replay"},
-      {"..", "120-__-2024-05-01.replay"},
-      {".", "120-_-2024-05-01.replay"},
-      {"a/b\\c", "120-a_b_c-2024-05-01.replay"},
-      {"*?$'\"`;|&<>", "120-___________-2024-05-01.replay"},
-      {std::string("\x01\t\n\x1f\x7f", 5), "120-_____-2024-05-01.replay"},
-      {std::string("nul\0x", 5), "120-nul_x-2024-05-01.replay"},
-      {"J\xFCrgen \xC5sa", "120-J\xC3\xBCrgen_\xC3\x85sa-2024-05-01.replay"},
-      {"\x8A\x9C\xFF", "120-\xC5\xA0\xC5\x93\xC3\xBF-2024-05-01.replay"},
-      {"\x80\xD7\xF7\x81\xA0\xAB", "120-______-2024-05-01.replay"},
-      {"", "120-_-2024-05-01.replay"},
+      {"Ada", "000120-Ada-2024-05-01.replay"},
+      {"Mary-Ann 2", "000120-Mary-Ann_2-2024-05-01.replay"},
+      {"../../.bashrc", "000120-_______bashrc-2024-05-01.replay"},
+      {"..", "000120-__-2024-05-01.replay"},
+      {".", "000120-_-2024-05-01.replay"},
+      {"a/b\\c", "000120-a_b_c-2024-05-01.replay"},
+      {"*?$'\"`;|&<>", "000120-___________-2024-05-01.replay"},
+      {std::string("\x01\t\n\x1f\x7f", 5), "000120-_____-2024-05-01.replay"},
+      {std::string("nul\0x", 5), "000120-nul_x-2024-05-01.replay"},
+      {"J\xFCrgen \xC5sa", "000120-J\xC3\xBCrgen_\xC3\x85sa-2024-05-01.replay"},
+      {"\x8A\x9C\xFF", "000120-\xC5\xA0\xC5\x93\xC3\xBF-2024-05-01.replay"},
+      {"\x80\xD7\xF7\x81\xA0\xAB", "000120-______-2024-05-01.replay"},
+      {"", "000120-_-2024-05-01.replay"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(KeptGameName(120, c.name, "2024-05-01"), c.file);
   }
+
+  // Listed by name, as ls does, the kept games stand in the order of their
+  // scores, whatever the names and dates after them.
+  const std::vector<std::string> by_score = {KeptGameName(0, "Zed", "2024-12-31"), KeptGameName(7, "Bo", "2024-01-01"),
+                                             KeptGameName(45, "Ann", "2023-06-01"),
+                                             KeptGameName(120, "Ada", "2024-05-01"),
+                                             KeptGameName(99999, "Al", "2024-05-01"),
+                                             KeptGameName(123456, "A", "2020-01-01")};
+  std::vector<std::string> by_name = by_score;
+  std::sort(by_name.begin(), by_name.end());
+  EXPECT_EQ(by_name, by_score);
 
   // The longest names a score file can carry: cut to whole characters,
   // far below what a file system takes.
@@ -91,7 +103,7 @@ TEST_F(KeepingGames, TheSevenBestStayAndNoneIsWrittenOver) {
   // An unrelated file in the folder is none of the game's business.
   std::string path = Keep(500, "Ada", "2024-05-01", "one\n");
   { std::ofstream(folder + "/notes.txt") << "mine"; }
-  EXPECT_EQ(path, folder + "/500-Ada-2024-05-01.replay");
+  EXPECT_EQ(path, folder + "/000500-Ada-2024-05-01.replay");
   EXPECT_EQ(ReadAll(path), "one\n");
   struct stat st {};
   ASSERT_EQ(::stat(folder.c_str(), &st), 0);
@@ -99,32 +111,32 @@ TEST_F(KeepingGames, TheSevenBestStayAndNoneIsWrittenOver) {
 
   // The same player with the same score on the same day: a second file.
   path = Keep(500, "Ada", "2024-05-01", "two\n");
-  EXPECT_EQ(path, folder + "/500-Ada-2024-05-01-2.replay");
-  EXPECT_EQ(ReadAll(folder + "/500-Ada-2024-05-01.replay"), "one\n");
+  EXPECT_EQ(path, folder + "/000500-Ada-2024-05-01-2.replay");
+  EXPECT_EQ(ReadAll(folder + "/000500-Ada-2024-05-01.replay"), "one\n");
 
   for (int score : {900, 100, 700, 300, 800}) Keep(score, "P", "2024-05-02", "x\n");
   // Eight games kept: the lowest, 100, goes. Of the two 500s the earlier
   // stands higher.
   std::vector<std::string> kept = KeptGames(folder);
-  const std::vector<std::string> want = {"900-P-2024-05-02", "800-P-2024-05-02", "700-P-2024-05-02",
-                                         "500-Ada-2024-05-01", "500-Ada-2024-05-01-2", "300-P-2024-05-02",
-                                         "100-P-2024-05-02"};
+  const std::vector<std::string> want = {"000900-P-2024-05-02", "000800-P-2024-05-02", "000700-P-2024-05-02",
+                                         "000500-Ada-2024-05-01", "000500-Ada-2024-05-01-2", "000300-P-2024-05-02",
+                                         "000100-P-2024-05-02"};
   ASSERT_EQ(kept.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(kept[i], folder + "/" + want[i] + ".replay");
 
   Keep(600, "Q", "2024-05-03", "y\n");
   kept = KeptGames(folder);
   ASSERT_EQ(kept.size(), 7u);
-  EXPECT_EQ(kept[3], folder + "/600-Q-2024-05-03.replay");
-  EXPECT_EQ(kept[6], folder + "/300-P-2024-05-02.replay");
-  EXPECT_EQ(::access((folder + "/100-P-2024-05-02.replay").c_str(), F_OK), -1);
+  EXPECT_EQ(kept[3], folder + "/000600-Q-2024-05-03.replay");
+  EXPECT_EQ(kept[6], folder + "/000300-P-2024-05-02.replay");
+  EXPECT_EQ(::access((folder + "/000100-P-2024-05-02.replay").c_str(), F_OK), -1);
   EXPECT_EQ(ReadAll(folder + "/notes.txt"), "mine");
 
   // One more equal to the lowest is the newest of its score: it goes itself.
   Keep(300, "Late", "2024-05-04", "z\n");
   kept = KeptGames(folder);
   ASSERT_EQ(kept.size(), 7u);
-  EXPECT_EQ(kept[6], folder + "/300-P-2024-05-02.replay");
+  EXPECT_EQ(kept[6], folder + "/000300-P-2024-05-02.replay");
 }
 
 TEST_F(KeepingGames, AFolderThatCannotBeMadeIsToldWithTheSystemsText) {

@@ -217,7 +217,8 @@ TEST_F(Recording, AGameThatEarnsAPlaceIsKeptAndWatchedFromItsOwnStart) {
   ASSERT_EQ(kept.size(), 2u);
   ASSERT_EQ(form->ScoreValues[1], form->ScoreValues[2]) << "the same game twice, from the same start";
   // Of equal scores, the one kept earlier comes first.
-  const std::string score = std::to_string(form->ScoreValues[1]);
+  std::string score = std::to_string(form->ScoreValues[1]);
+  score.insert(0, score.size() < 6 ? 6 - score.size() : 0, '0');
   EXPECT_EQ(kept[0], game_dir / "replays/" + score + "-Ada-2024-05-01.replay");
   EXPECT_EQ(kept[1], game_dir / "replays/" + score + "-Bob-2024-05-01.replay");
 

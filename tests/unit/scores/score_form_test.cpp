@@ -331,7 +331,7 @@ TEST(ScoreFileNoFolder, TheGameRunsWithoutFilesAfterOneMessage) {
   test::TempDir tmp;
   ::mkdir((tmp / "elsewhere").c_str(), 0700);
   WriteBytes(tmp / "elsewhere/qtolv_e.dat", EncodeScoreFile(ThreePlayers(), kHeader));
-  ::symlink("elsewhere", (tmp / "win").c_str());
+  ASSERT_EQ(::symlink("elsewhere", (tmp / "win").c_str()), 0);
   HeadlessPlatform platform(tmp / "win");
   TForm1 form(platform);
   ASSERT_EQ(platform.lines.size(), 1u);

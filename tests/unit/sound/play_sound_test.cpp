@@ -101,7 +101,7 @@ TEST(SoundStartUp, AFailureIsReportedOnceAndTheGameRunsOnSilent) {
        [&](const TempDir& d, RecordingPlatform&) {
          ::mkdir((d / "elsewhere").c_str(), 0700);
          WriteBytes(d / "elsewhere/z$snd_tmp.wav", kept);
-         ::symlink("elsewhere", (d / "Temp").c_str());
+         EXPECT_EQ(::symlink("elsewhere", (d / "Temp").c_str()), 0);
          return d / "Temp is a symbolic link";
        }},
       {"Temp belongs to another user",
@@ -114,7 +114,7 @@ TEST(SoundStartUp, AFailureIsReportedOnceAndTheGameRunsOnSilent) {
        [&](const TempDir& d, RecordingPlatform&) {
          temp(d);
          WriteBytes(d / "precious", kept);
-         ::symlink((d / "precious").c_str(), (d / "Temp/z$snd_tmp.wav").c_str());
+         EXPECT_EQ(::symlink((d / "precious").c_str(), (d / "Temp/z$snd_tmp.wav").c_str()), 0);
          return SystemErrorText(EEXIST);
        }},
       {"a pipe at the sound file",

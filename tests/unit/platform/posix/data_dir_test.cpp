@@ -130,7 +130,7 @@ TEST(DataFolderHold, OnlyARealFolderOfTheUsersOwnIsUsed) {
       {"a link to another folder",
        [](const test::TempDir& t) {
          ::mkdir((t / "elsewhere").c_str(), 0700);
-         ::symlink("elsewhere", (t / "qeb-tolvan").c_str());
+         EXPECT_EQ(::symlink("elsewhere", (t / "qeb-tolvan").c_str()), 0);
          return t / "qeb-tolvan";
        },
        [](const std::string& d) { return "Cannot use the data folder " + d + ": it is a symbolic link"; }},
