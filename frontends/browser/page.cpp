@@ -34,6 +34,7 @@ void qeb_js_upload(const std::uint8_t* rgba, int width, int height, int x, int y
 void qeb_js_title(const char* text);
 void qeb_js_cursor(int hand);
 void qeb_js_shows(int title_page, int name_entry);
+void qeb_js_wake(double ms);
 }
 
 namespace qeb {
@@ -182,10 +183,9 @@ class Page {
   // Shows what is new since the last frame: only the rectangles that
   // changed are converted and handed to the canvas.
   void Present() {
-    ComposeClientArea(form_, next_);
-    const std::vector<TRect> rects = ChangedRects(shown_, next_);
+    const std::vector<TRect> rects = picture_.Update(form_);
     if (rects.empty()) return;
-    std::swap(next_, shown_);
+    const Bitmap& shown_ = picture_.Picture();
     rgba_.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight * 4);
     for (const TRect& r : rects) {
       for (int y = r.Top; y < r.Bottom; ++y) {
@@ -325,13 +325,25 @@ class Page {
       qeb_js_title((caption_.empty() ? std::string(kTitle) : Cp1252ToUtf8(caption_)).c_str());
     }
     Present();
+    // A handler may have moved the next deadline (Enter on the title page
+    // starts the ticks): the page sleeps until that one.
+    qeb_js_wake(NextWakeMs());
   }
 
+ public:
+  // How long the page may sleep before a timer is due; -1 once closed.
+  double NextWakeMs() const {
+    if (form_.Closed()) return -1;
+    const auto wake = timers_.NextWake(form_.Timer1WouldIdle());
+    return std::max(0.0, std::chrono::duration<double, std::milli>(wake - LoopClock::now()).count());
+  }
+
+ private:
   WebPlatform platform_;
   TForm1 form_;
   LabelPointer pointer_;
   LoopTimers timers_{LoopClock::now()};
-  Bitmap next_, shown_;
+  ClientPicture picture_;
   std::vector<std::uint8_t> rgba_;
   std::string caption_ = "\x01";  // no caption set yet
   bool hand_ = false;
@@ -360,6 +372,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void qeb_web_frame() {
   if (qeb::g_page) qeb::g_page->Frame();
 }
+
+EMSCRIPTEN_KEEPALIVE double qeb_web_next_wake_ms() { return qeb::g_page ? qeb::g_page->NextWakeMs() : -1; }
 
 EMSCRIPTEN_KEEPALIVE int qeb_web_key(int down, const char* code, const char* key, int ctrl_or_meta) {
   return qeb::g_page && qeb::g_page->Key(down != 0, code, key, ctrl_or_meta != 0) ? 1 : 0;

@@ -265,6 +265,8 @@
     ready: false,
     ended: false,
     importing: false,
+    wake: function (ms) { schedule(ms); },
+    wakes: 0,  // how often the clock woke the page (the tests count them)
     presented: function () {
       if (page.ready) return;
       page.ready = true;
@@ -558,11 +560,50 @@
     padsHeld = now;
   }
 
-  function frame() {
-    pollGamepads();
-    _qeb_web_frame();
-    requestAnimationFrame(frame);
+  // ---- the page's clock ----------------------------------------------------------
+  // The page sleeps between the game's deadlines: one timeout for the next
+  // call of Timer1 or Timer2 (the game says when, after every handler and
+  // every wake), none in a hidden tab, where the game waits as it always
+  // did (its timers let the deadlines missed meanwhile go by, so nothing
+  // comes in a burst on the way back). Pictures go to the canvas as each
+  // handler ends. Animation frames run only while a gamepad is connected,
+  // to read its state.
+  var wakeTimer = 0;
+  function schedule(ms) {
+    if (wakeTimer) clearTimeout(wakeTimer);
+    wakeTimer = 0;
+    if (ms < 0 || document.hidden || page.ended) return;
+    wakeTimer = setTimeout(frame, Math.ceil(ms));
   }
+  var padsLookedFor = false;
+  function frame() {
+    wakeTimer = 0;
+    page.wakes++;
+    _qeb_web_frame();
+    schedule(_qeb_web_next_wake_ms());
+    // A pad the browser already has at the start announces itself no more.
+    if (!padsLookedFor) {
+      padsLookedFor = true;
+      watchGamepads();
+    }
+  }
+  document.addEventListener('visibilitychange', function () { schedule(document.hidden ? -1 : 0); });
+
+  var padFrame = 0;
+  function padConnected() {
+    var pads = (navigator.getGamepads && navigator.getGamepads()) || [];
+    for (var i = 0; i < pads.length; i++) if (pads[i] && pads[i].connected) return true;
+    return Object.keys(padsHeld).length > 0;
+  }
+  function readGamepads() {
+    padFrame = 0;
+    pollGamepads();
+    if (padConnected()) padFrame = requestAnimationFrame(readGamepads);
+  }
+  function watchGamepads() {
+    if (!padFrame && padConnected()) padFrame = requestAnimationFrame(readGamepads);
+  }
+  window.addEventListener('gamepadconnected', watchGamepads);
 
   Module['onRuntimeInitialized'] = function () {
     Promise.all([store.open().then(store.load), decodeClip()]).then(function (results) {
