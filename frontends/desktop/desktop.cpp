@@ -26,8 +26,10 @@ SdlPlatform::SdlPlatform(Screen& screen, const DataFolder* folder)
     : screen_(screen), folder_(folder), files_(folder ? folder->path() : std::string()) {}
 
 void SdlPlatform::ShowMessage(const std::string& text) {
-  // The box waits for the player; what the handler played so far does not.
+  // The box waits for the player; what the handler played so far does not,
+  // nor the picture of the last refresh.
   SdlSoundHandler::HandOverNow();
+  screen_.ShowComposed();
   ShowDesktopMessage(screen_.shown() ? screen_.window() : nullptr, text);
 }
 
@@ -44,8 +46,10 @@ std::string SdlPlatform::WindowsDirectory() {
 
 std::unique_ptr<AudioOut> SdlPlatform::OpenAudio(std::string& error) { return MakeSdlAudioOut(error); }
 
+// The Pad's refresh: the picture is taken now and shown once, as the
+// handler ends (or before a message box it shows).
 void SdlPlatform::PresentNow() {
-  if (form_) screen_.Present(*form_);
+  if (form_) screen_.Compose(*form_);
 }
 
 }  // namespace qeb

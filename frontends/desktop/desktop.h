@@ -33,12 +33,12 @@ class SdlPlatform : public Platform {
   std::unique_ptr<AudioOut> OpenAudio(std::string& error) override;
   void PresentNow() override;
 
-  void Attach(const TForm1* form) { form_ = form; }
+  void Attach(TForm1* form) { form_ = form; }
 
  private:
   Screen& screen_;
   const DataFolder* folder_;
-  const TForm1* form_ = nullptr;
+  TForm1* form_ = nullptr;
   PosixFiles files_;
 };
 

@@ -87,20 +87,28 @@ void Screen::Show() {
   shown_ = true;
 }
 
-void Screen::Present(const TForm1& form) {
+void Screen::Compose(TForm1& form) {
   if (!shown_) return;
-  ComposeClientArea(form, next_);
+  for (const TRect& r : picture_.Update(form)) pending_.Add(r);
+}
+
+void Screen::ShowComposed() {
+  if (pending_.Empty()) return;
   SDL_Surface* surface = Surface();
   if (!surface) return;
-  std::vector<TRect> rects = ChangedRects(on_screen_, next_);
-  if (rects.empty()) return;
-  std::swap(next_, on_screen_);
+  const std::vector<TRect> rects = pending_.Rects();
+  pending_.Clear();
   Draw(surface, rects);
+}
+
+void Screen::Present(TForm1& form) {
+  Compose(form);
+  ShowComposed();
 }
 
 void Screen::Redraw() {
   SDL_Surface* surface = Surface();
-  if (!surface || on_screen_.Width() == 0) return;
+  if (!surface || picture_.Picture().Width() == 0) return;
   Draw(surface, {{0, 0, kClientWidth, kClientHeight}}, true);
 }
 
@@ -132,7 +140,7 @@ SDL_Surface* Screen::Surface() {
     surface_h_ = s->h;
     placement_ = PlaceClient(s->w, s->h);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    if (on_screen_.Width() != 0) stale_ = true;
+    if (picture_.Picture().Width() != 0) stale_ = true;
   }
   return s;
 }
@@ -153,10 +161,10 @@ void Screen::Draw(SDL_Surface* s, std::vector<TRect> rects, bool whole_window) {
   for (const TRect& r : rects) {
     SDL_Rect d{p.left + r.Left * p.scale, p.top + r.Top * p.scale, r.Width() * p.scale, r.Height() * p.scale};
     if (direct) {
-      ScaleInto(on_screen_, r, p, static_cast<std::uint32_t*>(s->pixels), s->pitch);
+      ScaleInto(picture_.Picture(), r, p, static_cast<std::uint32_t*>(s->pixels), s->pitch);
     } else {
       // Any other pixel format: SDL converts while it scales.
-      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(on_screen_.Pixels().data(), kClientWidth, kClientHeight,
+      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<TColor*>(picture_.Picture().Pixels().data()), kClientWidth, kClientHeight,
                                                             32, kClientWidth * 4, SDL_PIXELFORMAT_RGB888);
       if (src) {
         SDL_Rect from{r.Left, r.Top, r.Width(), r.Height()};

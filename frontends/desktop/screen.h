@@ -14,6 +14,7 @@
 #include "session/mouse.h"
 #include "session/timers.h"
 #include "render/canvas.h"
+#include "render/window.h"
 
 namespace qeb {
 
@@ -46,9 +47,16 @@ class Screen {
   bool shown() const { return shown_; }
   void Show();
 
-  // Composes the client area and puts what changed on the screen: an idle
-  // page costs a comparison, not a present.
-  void Present(const TForm1& form);
+  // Brings the client area up to date from what the images recorded as
+  // changed, and puts what changed on the screen: an idle page costs
+  // nothing. Present is both at once, as every handler ends.
+  void Present(TForm1& form);
+  // Compose alone takes the picture as it is now, to be shown by the next
+  // Present or ShowComposed: a refresh in the middle of a handler, so that
+  // a message box the handler shows later has exactly that picture under
+  // it, as when every refresh was put on the screen at once.
+  void Compose(TForm1& form);
+  void ShowComposed();
   // Puts the last frame up again (the window was uncovered, or the
   // display gave it new pixels).
   void Redraw();
@@ -98,7 +106,8 @@ class Screen {
   SDL_Cursor* arrow_ = nullptr;
   bool hand_shown_ = false;
   bool shown_ = false;
-  Bitmap next_, on_screen_;
+  ClientPicture picture_;
+  DamageList pending_;  // composed, not yet on the screen
   std::string caption_ = "\x01";  // no caption set yet
   std::string status_;
   LoopClock::time_point first_frame_{};
