@@ -93,6 +93,8 @@ class TForm1 : public GameState {
   // True while a call of Timer1Timer would change nothing at all.
   bool Timer1WouldIdle() const;
   void Timer2Timer();
+  // True while a call of Timer2Timer would change nothing at all.
+  bool Timer2WouldIdle() const;
   void SensorLabel1Click();
   void SensorLabel2MouseDown();
   void SensorLabel3Click();

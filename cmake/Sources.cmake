@@ -63,7 +63,7 @@ qeb_sources(QEB_SESSION_SOURCES session
 # the tests can link the rest.
 qeb_sources(QEB_DESKTOP_SOURCES frontends/desktop
   audio.cpp desktop.cpp events.cpp gamepad.cpp keymap.cpp loop.cpp options.cpp screen.cpp
-  settings.cpp start.cpp termination.cpp watch.cpp window_keys.cpp)
+  settings.cpp start.cpp watch.cpp window_keys.cpp)
 qeb_sources(QEB_DESKTOP_MAIN frontends/desktop main.cpp)
 qeb_sources(QEB_BROWSER_SOURCES frontends/browser keymap.cpp page.cpp steering.cpp web_files.cpp web_platform.cpp)
 qeb_sources(QEB_HEADLESS_SOURCES frontends/headless driver.cpp headless.cpp)

@@ -22,6 +22,9 @@ void TForm1::LoseLife() {
 
 // Once a second, whatever the game is doing: the net's time runs on through
 // pauses, board starts and the title page.
+// The second's count runs down only while there is one.
+bool TForm1::Timer2WouldIdle() const { return NetSeconds == 0; }
+
 void TForm1::Timer2Timer() {
   if (NetSeconds == 0) return;
   --NetSeconds;

@@ -3,6 +3,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "render/canvas.h"
 
@@ -18,5 +19,7 @@ Bitmap DecodePng(std::span<const unsigned char> data);
 Bitmap ReadPngFile(const std::string& path);
 // 24-bit RGB.
 void WritePngFile(const Bitmap& bitmap, const std::string& path);
+// The bytes WritePngFile writes.
+std::vector<unsigned char> EncodePng(const Bitmap& bitmap);
 
 }  // namespace qeb

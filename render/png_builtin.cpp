@@ -20,6 +20,8 @@ Bitmap ReadPngFile(const std::string& path) {
   return DecodePngBuiltin(bytes);
 }
 
+std::vector<unsigned char> EncodePng(const Bitmap& bitmap) { return EncodePngStored(bitmap); }
+
 void WritePngFile(const Bitmap& bitmap, const std::string& path) {
   const std::vector<unsigned char> bytes = EncodePngStored(bitmap);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

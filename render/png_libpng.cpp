@@ -46,7 +46,9 @@ Bitmap ReadPngFile(const std::string& path) {
   return FinishRead(image);
 }
 
-void WritePngFile(const Bitmap& bitmap, const std::string& path) {
+namespace {
+
+std::vector<unsigned char> Rgb(const Bitmap& bitmap) {
   std::vector<unsigned char> rgb(bitmap.Pixels().size() * 3);
   for (std::size_t i = 0; i < bitmap.Pixels().size(); ++i) {
     TColor c = bitmap.Pixels()[i];
@@ -54,12 +56,40 @@ void WritePngFile(const Bitmap& bitmap, const std::string& path) {
     rgb[3 * i + 1] = static_cast<unsigned char>(c >> 8);
     rgb[3 * i + 2] = static_cast<unsigned char>(c);
   }
+  return rgb;
+}
+
+// The header of a 24-bit RGB picture of the bitmap's size.
+png_image RgbImage(const Bitmap& bitmap) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(bitmap.Width());
   image.height = static_cast<png_uint_32>(bitmap.Height());
   image.format = PNG_FORMAT_RGB;
+  return image;
+}
+
+}  // namespace
+
+std::vector<unsigned char> EncodePng(const Bitmap& bitmap) {
+  const std::vector<unsigned char> rgb = Rgb(bitmap);
+  png_image image = RgbImage(bitmap);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
+    throw PngError(std::string("cannot encode a PNG: ") + image.message);
+  }
+  std::vector<unsigned char> bytes(size);
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
+    throw PngError(std::string("cannot encode a PNG: ") + image.message);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+void WritePngFile(const Bitmap& bitmap, const std::string& path) {
+  const std::vector<unsigned char> rgb = Rgb(bitmap);
+  png_image image = RgbImage(bitmap);
   if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
     throw PngError("cannot write " + path + ": " + image.message);
   }

@@ -1,8 +1,17 @@
 #include "replay/executor.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <ostream>
+#include <stdexcept>
+#include <vector>
 
 #include "app/form.h"
 #include "render/cp1252.h"
@@ -156,12 +165,19 @@ bool Executor::Run(const Command& c) {
       break;
     case CommandKind::Tick:
       for (std::uint32_t i = 0; i < c.number && !f.Closed(); ++i) {
+        // Only a handler changes what a tick would do, so once one would
+        // change nothing, none of the rest of the count will: an idle
+        // stretch of any length costs nothing. (A watcher of every tick
+        // sees them all.)
+        if (!AfterTick && f.Timer1WouldIdle()) break;
         f.Dispatch([&] { f.Timer1Timer(); });
         if (AfterTick) AfterTick();
       }
       break;
     case CommandKind::Second:
-      for (std::uint32_t i = 0; i < c.number && !f.Closed(); ++i) f.Dispatch([&] { f.Timer2Timer(); });
+      for (std::uint32_t i = 0; i < c.number && !f.Closed() && !f.Timer2WouldIdle(); ++i) {
+        f.Dispatch([&] { f.Timer2Timer(); });
+      }
       break;
     case CommandKind::Click:
       switch (c.label) {
@@ -190,16 +206,77 @@ bool Executor::Run(const Command& c) {
   return !f.Closed();
 }
 
+namespace {
+
+// A script may come from anywhere (a recording passed on), so the file a
+// shot names is made inside the shots folder only, and never through a
+// link: a script cannot turn a file elsewhere into a picture. The file,
+// open for writing and emptied; throws with the reason.
+int OpenShotFile(const std::string& folder, const std::string& path) {
+  auto why = [](const std::string& text) { return std::runtime_error(text); };
+  if (path.starts_with("/")) throw why("it is outside the shots folder");
+  std::vector<std::string> parts;
+  for (std::size_t from = 0; from <= path.size();) {
+    const std::size_t to = std::min(path.find('/', from), path.size());
+    const std::string part = path.substr(from, to - from);
+    if (part == "..") throw why("it leaves the shots folder");
+    if (!part.empty() && part != ".") parts.push_back(part);
+    from = to + 1;
+  }
+  if (parts.empty()) throw why("it names no file");
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) throw why(folder + ": " + std::strerror(errno));
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    const int next = ::openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int err = errno;
+    struct stat st {};
+    const bool link = next < 0 && ::fstatat(dir, parts[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    ::close(dir);
+    if (next < 0) throw why(parts[i] + ": " + (link ? "a symbolic link" : std::strerror(err)));
+    dir = next;
+  }
+  const int fd = ::openat(dir, parts.back().c_str(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  const int err = errno;
+  ::close(dir);
+  if (fd < 0) throw why(err == ELOOP ? "it is a symbolic link" : std::strerror(err));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    throw why("it is not a plain file");
+  }
+  return fd;
+}
+
+void WriteShot(const Bitmap& picture, const std::string& folder, const std::string& path) {
+  const std::vector<unsigned char> bytes = EncodePng(picture);
+  const int fd = OpenShotFile(folder, path);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw std::runtime_error(std::strerror(err));
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  if (::close(fd) != 0) throw std::runtime_error(std::strerror(errno));
+}
+
+}  // namespace
+
 void Executor::Shot(const Command& c) {
   try {
     switch (c.image) {
-      case ImageName::Pad: WritePngFile(form_.Pad.Picture, c.text); break;
-      case ImageName::Ind: WritePngFile(form_.Ind.Picture, c.text); break;
-      case ImageName::Zzas: WritePngFile(form_.Zzas.Picture, c.text); break;
+      case ImageName::Pad: WriteShot(form_.Pad.Picture, ShotsFolder, c.text); break;
+      case ImageName::Ind: WriteShot(form_.Ind.Picture, ShotsFolder, c.text); break;
+      case ImageName::Zzas: WriteShot(form_.Zzas.Picture, ShotsFolder, c.text); break;
       case ImageName::Window: {
         Bitmap client;
         ComposeClientArea(form_, client);
-        WritePngFile(client, c.text);
+        WriteShot(client, ShotsFolder, c.text);
         break;
       }
     }
@@ -207,7 +284,7 @@ void Executor::Shot(const Command& c) {
     // Not the game's failure, so not a message box: the driver reports it
     // itself and ends with a failing status.
     ++shot_failures;
-    err_ << "line " << c.line << ": cannot write " << c.text << ": " << e.what() << '\n';
+    err_ << "line " << c.line << ": cannot write " << Printable(c.text) << ": " << Printable(e.what()) << '\n';
   }
 }
 

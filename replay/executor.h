@@ -34,6 +34,9 @@ class Executor {
   std::function<void()> AfterTick;
   // Shots that could not be written; reported on err as they happen.
   int shot_failures = 0;
+  // Where shot lines write: their paths are taken inside this folder, and
+  // one that leaves it (absolute, or through "..") is refused.
+  std::string ShotsFolder = ".";
 
  private:
   void Shot(const Command& command);

@@ -1,6 +1,8 @@
 #include "replay/recorder.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,7 +40,128 @@ std::string Hex(const std::string& bytes) {
   return s;
 }
 
+std::string CannotRecord(const std::string& path, const std::string& why) {
+  return "Cannot record to " + path + ": " + why;
+}
+
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return {};
+  std::string s = real;
+  ::free(real);
+  return s;
+}
+
+// Where path ends up with every link on the way resolved: the thing itself
+// when it is there, else its folder and its name; empty when even the
+// folder is not there.
+std::string Resolved(const std::string& path) {
+  if (std::string real = RealPath(path); !real.empty()) return real;
+  const std::string::size_type slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string real = RealPath(folder);
+  if (real.empty()) return {};
+  return (real == "/" ? "" : real) + "/" + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+bool Inside(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  const std::string real_folder = RealPath(folder);
+  const std::string real = Resolved(path);
+  if (real_folder.empty() || real.empty()) return false;
+  return real == real_folder || real.starts_with(real_folder == "/" ? "/" : real_folder + "/");
+}
+
+// How a recording reaches what its path names.
+enum class Target {
+  New,      // nothing is there: a file of its own is made
+  Stream,   // a pipe or a device, written as it is
+  Replace,  // a plain file, replaced by a new one under its name
+};
+
+// The score file, the kept games and the sound file live in the data folder,
+// and a recording written over one of them would destroy it; a plain file
+// elsewhere may be the player's own, and is written over only when asked.
+bool LookAtTarget(const std::string& path, bool replace, const std::string& keep_out, Target& target,
+                  std::string& error) {
+  if (Inside(path, keep_out)) {
+    error = CannotRecord(path, "it is in the game's data folder " + keep_out + ", whose files only the game writes");
+    return false;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) {
+      error = CannotRecord(path, std::strerror(errno));
+      return false;
+    }
+    target = Target::New;
+    return true;
+  }
+  if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+    target = Target::Stream;
+  } else if (S_ISDIR(st.st_mode)) {
+    error = CannotRecord(path, std::strerror(EISDIR));
+    return false;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = CannotRecord(path, "it is not a file, a pipe or a device");
+    return false;
+  } else if (!replace) {
+    error = CannotRecord(path, "a file of that name is there already (--replace writes over it)");
+    return false;
+  } else {
+    target = Target::Replace;
+  }
+  return true;
+}
+
+// A new file under the old one's name: the old file's bytes are not
+// emptied in place, so a second name of the same file (a hard link) keeps
+// them.
+int ReplaceFile(const std::string& path, std::string& error) {
+  const std::string real = RealPath(path);
+  struct stat st {};
+  if (real.empty() || ::stat(real.c_str(), &st) != 0) {
+    error = CannotRecord(path, std::strerror(errno));
+    return -1;
+  }
+  std::string temp = real + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = CannotRecord(path, std::strerror(errno));
+    return -1;
+  }
+  ::fchmod(fd, st.st_mode & 0777);
+  if (::rename(temp.c_str(), real.c_str()) != 0) {
+    error = CannotRecord(path, std::strerror(errno));
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return -1;
+  }
+  return fd;
+}
+
+// A pipe is opened without waiting for its reader: one that nobody reads
+// fails at once instead of holding the game before its window. The
+// writes then wait as a pipe's writes do.
+int OpenStream(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    error = CannotRecord(path, std::strerror(err));
+    if (err == ENXIO) error += " (nobody reads from it)";
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
 }  // namespace
+
+bool CanRecordTo(const std::string& path, bool replace, const std::string& keep_out, std::string& error) {
+  Target target{};
+  return LookAtTarget(path, replace, keep_out, target, error);
+}
 
 RunStart FindStart(Files& files, const std::string& win_dir, std::uint32_t seed) {
   RunStart start;
@@ -117,13 +240,20 @@ std::string Recorder::KeptGame() {
   return kept + "state\n";
 }
 
-bool Recorder::StreamTo(const std::string& path, std::string& error) {
+bool Recorder::StreamTo(const std::string& path, std::string& error, bool replace, const std::string& keep_out) {
   CloseFile();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = "Cannot record to " + path + ": " + std::strerror(errno);
-    return false;
+  Target target{};
+  if (!LookAtTarget(path, replace, keep_out, target, error)) return false;
+  int fd = -1;
+  switch (target) {
+    case Target::New:
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+      if (fd < 0) error = CannotRecord(path, std::strerror(errno));
+      break;
+    case Target::Stream: fd = OpenStream(path, error); break;
+    case Target::Replace: fd = ReplaceFile(path, error); break;
   }
+  if (fd < 0) return false;
   fd_ = fd;
   path_ = path;
   flushed_ = 0;
@@ -141,6 +271,16 @@ void Recorder::Flush() {
     if (put < 0) {
       if (errno == EINTR) continue;
       const std::string why = "Cannot record to " + path_ + ": " + std::strerror(errno);
+      // A write that stopped part of the way (a full disk) leaves a line
+      // cut in two, which no script reader takes; the file goes back to
+      // its last whole line, so that it plays to there.
+      const std::size_t whole = flushed_ == 0 ? 0 : text_.rfind('\n', flushed_ - 1) + 1;
+      struct stat st {};
+      if (whole < flushed_ && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::ftruncate(fd_, static_cast<off_t>(whole)) != 0) {
+          // Nothing more can be done for the file; the message says it failed.
+        }
+      }
       CloseFile();
       if (OnFailure) OnFailure(why);
       return;

@@ -53,10 +53,14 @@ class Recorder {
   // close, and is flushed.
   void Closing();
 
-  // Also writes the recording to this file (created or emptied), at once
-  // for what is there and then at each Flush. False with the reason in
-  // error when it cannot be opened; the recording then stays in memory only.
-  bool StreamTo(const std::string& path, std::string& error);
+  // Also writes the recording to this file, at once for what is there and
+  // then at each Flush: a new file, or a pipe or a device that is there;
+  // a plain file that is there only with replace (a new file then takes
+  // its name). Never a file inside keep_out (the game's data folder).
+  // False with the reason in error when it cannot be opened; the recording
+  // then stays in memory only.
+  bool StreamTo(const std::string& path, std::string& error, bool replace = false,
+                const std::string& keep_out = {});
   // Hands the file what it lacks. A write that fails ends the streaming
   // and is told once to OnFailure, with the system's text.
   void Flush();
@@ -82,5 +86,11 @@ class Recorder {
   std::string path_;
   std::size_t flushed_ = 0;  // how much of text_ the file has
 };
+
+// Whether StreamTo could write to path, looked at without opening or
+// creating anything: false with the same reason StreamTo would give for a
+// file inside keep_out, a plain file that is there without replace, or a
+// folder. The command line is checked with it before any window opens.
+bool CanRecordTo(const std::string& path, bool replace, const std::string& keep_out, std::string& error);
 
 }  // namespace qeb

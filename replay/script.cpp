@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "render/cp1252.h"
 
@@ -45,7 +47,7 @@ std::string Excerpt(std::string_view s) {
     if ((static_cast<unsigned char>(s[end]) & 0xC0) != 0x80 && chars++ == kMaxQuoted) break;
     ++end;
   }
-  return std::string(s.substr(0, end)) + (end < s.size() ? "..." : "");
+  return Printable(s.substr(0, end)) + (end < s.size() ? "..." : "");
 }
 
 std::string Quote(std::string_view s) { return "'" + Excerpt(s) + "'"; }
@@ -128,6 +130,37 @@ bool TypedText(std::string_view text, std::string& out, std::string& error) {
 }
 
 }  // namespace
+
+std::string Printable(std::string_view s) {
+  std::string out;
+  char buf[16];
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '\t' || (c >= 0x20 && c < 0x7F)) {
+      out += s[i++];
+      continue;
+    }
+    std::size_t next = i;
+    char32_t cp = 0;
+    const bool utf8 = c >= 0x80 && NextUtf8(s, next, cp);
+    if (utf8 && cp >= 0xA0) {
+      out.append(s.substr(i, next - i));
+      i = next;
+      continue;
+    }
+    // A control character (C0, DEL, or C1 in UTF-8) or a byte that is no
+    // UTF-8: shown by its number, so that it never reaches the terminal.
+    if (utf8) {
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
+      i = next;
+    } else {
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      ++i;
+    }
+    out += buf;
+  }
+  return out;
+}
 
 bool ParseLine(std::string_view line, int number, Command& out, std::string& error) {
   error.clear();
@@ -247,6 +280,12 @@ bool ReadScriptDescriptor(int fd, std::string& text, std::string& reason) {
       reason = std::strerror(errno);
       return false;
     }
+    if (text.size() + static_cast<std::size_t>(n) > kMaxScriptBytes) {
+      text.clear();
+      text.shrink_to_fit();
+      reason = "longer than " + std::to_string(kMaxScriptBytes) + " bytes, more than any recording of a real run";
+      return false;
+    }
     text.append(buf, static_cast<std::size_t>(n));
   }
 }
@@ -298,6 +337,12 @@ Script ParseScript(std::string_view text) {
     }
     if (!error.empty()) {
       script.errors.push_back({number, error});
+    } else if ((c.kind == CommandKind::Tick || c.kind == CommandKind::Second) && !script.commands.empty() &&
+               script.commands.back().kind == c.kind &&
+               script.commands.back().number <= std::numeric_limits<std::uint32_t>::max() - c.number) {
+      // A long idle stretch is many lines of ticks; held as one it costs
+      // no more memory than one line.
+      script.commands.back().number += c.number;
     } else {
       script.commands.push_back(std::move(c));
     }

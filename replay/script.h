@@ -65,8 +65,18 @@ constexpr std::size_t kMaxLineBytes = 4096;
 // But for a scorefile line, which carries a whole score file in hex, as
 // long as any the game reads (a recording keeps the file it started from).
 constexpr std::size_t kMaxScoreFileLineBytes = 10 + 2 * kScoreFileReadLimit;
+// The longest script read. A day of play records about 1.3 MB; twelve days
+// of it without a break is no recording of a real run, and is refused
+// before it costs the memory (a list of short commands takes up to about
+// sixteen times the file; ticks and seconds in a row take nothing).
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
 // The most characters of a line an error message quotes.
 constexpr std::size_t kMaxQuoted = 80;
+
+// Text from a script as an error message may show it: control characters
+// (and bytes that are no UTF-8) as \xNN or \uNNNN, so that a script
+// cannot send the terminal its escapes.
+std::string Printable(std::string_view text);
 
 // One line without its line end. Returns false for a line that holds no
 // command (blank or a comment); sets error to a non-empty reason for a
@@ -75,10 +85,12 @@ constexpr std::size_t kMaxQuoted = 80;
 bool ParseLine(std::string_view line, int number, Command& out, std::string& error);
 // All of a script from a file or a descriptor; false with the system's
 // reason (a folder, a closed descriptor, a failed read) when it cannot be
-// read.
+// read, and for one longer than kMaxScriptBytes.
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& reason);
 bool ReadScriptDescriptor(int fd, std::string& text, std::string& reason);
-// A whole script; lines end in LF, optionally preceded by CR.
+// A whole script; lines end in LF, optionally preceded by CR. Ticks (and
+// seconds) on lines one after the other become one command, as they run
+// the same.
 Script ParseScript(std::string_view text);
 
 }  // namespace qeb::replay

@@ -1,6 +1,7 @@
 #pragma once
 // What the form asks of the desktop: message boxes, the shell, the data
 // folder, the sound device and the screen.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,47 @@ class DataFolder;
 class Screen;
 class TForm1;
 
-// A message box titled "QEB Tolvan" over parent (or none); on standard
-// error when no box can be shown.
+// A message box titled "QEB Tolvan" over parent (or none), its text wrapped
+// to lines that fit a screen; on standard error (as one line) when no box
+// can be shown.
 void ShowDesktopMessage(SDL_Window* parent, const std::string& text);
+
+// Notes a termination request (SIGTERM or SIGINT, a hang-up included) the
+// moment it comes, beside SDL's own handling of it, which waits for the
+// event loop: a message box that shows gives way to it at once, and the
+// game closes as it does on a termination without a box. For as long as
+// the object lives; made after SDL is started.
+class TerminationWatch {
+ public:
+  TerminationWatch();
+  ~TerminationWatch();
+  TerminationWatch(const TerminationWatch&) = delete;
+  TerminationWatch& operator=(const TerminationWatch&) = delete;
+};
+// Whether a termination was requested while a TerminationWatch lived.
+bool TerminationRequested();
+
+// The X server going away ends the program inside Xlib, where nothing of
+// the game would run. With the display watched, the shutdown given here
+// runs first (once, in the game's own process, with no more drawing and
+// no boxes), and the program then ends with status 1. Watched from when
+// SDL's X11 video is started; a shutdown is in place for as long as its
+// object lives.
+void WatchForDisplayGone();
+class DisplayGoneShutdown {
+ public:
+  explicit DisplayGoneShutdown(std::function<void()> shutdown);
+  ~DisplayGoneShutdown();
+  DisplayGoneShutdown(const DisplayGoneShutdown&) = delete;
+  DisplayGoneShutdown& operator=(const DisplayGoneShutdown&) = delete;
+};
+// True once the display has gone: nothing more may be drawn.
+bool DisplayGone();
+
+// text in lines of at most width characters (UTF-8), broken at blanks, or
+// after a "/" or anywhere inside a word too long for a line (a path). Line
+// breaks already there stay.
+std::string WrapMessage(const std::string& text, std::size_t width);
 
 class SdlPlatform : public Platform {
  public:

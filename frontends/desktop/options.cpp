@@ -58,6 +58,8 @@ const OptionRow kOptions[] = {
     {"--scale", nullptr, "N", "draw the window N times the game's 224 x 259 pixels (1 to what fits the screen)",
      ApplyScale},
     {"--record", nullptr, "FILE", "write the whole run to FILE, as a replay script", File<&Options::record>},
+    {"--replace", nullptr, nullptr, "let --record write over a file that is there already",
+     Switch<&Options::replace, true>},
     {"--watch", nullptr, "FILE", "play the recording in FILE again in the window", File<&Options::watch>},
     {"--help", "-h", nullptr, "show this help and exit", Switch<&Options::help, true>},
     {"--version", nullptr, nullptr, "show the version and exit", Switch<&Options::version, true>},
@@ -107,6 +109,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   }
   // Watching plays a recording; it makes none.
   if (result.options.record && result.options.watch) return fail("--record and --watch do not go together");
+  if (result.options.replace && !result.options.record) return fail("--replace goes with --record");
   return result;
 }
 

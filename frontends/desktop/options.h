@@ -17,6 +17,8 @@ struct Options {
   // The file to write the whole run to, as a replay script; the recording
   // to play again in the window instead of a game. Not both.
   std::optional<std::string> record, watch;
+  // The file of --record may be written over when it is there already.
+  bool replace = false;
 };
 
 struct ParsedOptions {

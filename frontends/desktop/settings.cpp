@@ -76,8 +76,20 @@ std::string SettingsPathFor(const char* xdg_config_home, const char* home) {
 
 std::string SettingsPath() { return SettingsPathFor(std::getenv("XDG_CONFIG_HOME"), HomeDirectory()); }
 
+namespace {
+
+// The settings' own folder is checked as the data folder is: a real folder
+// of the user's, never one through a link, so that a configuration home on
+// a shared disk cannot lead a save into another file.
+std::string FolderOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
 Settings LoadSettings(const std::string& path) {
-  const FileRead read = PosixFiles().Read(path, FileAccess::Read, kMostBytes + 1);
+  const FileRead read = PosixFiles(FolderOf(path)).Read(path, FileAccess::Read, kMostBytes + 1);
   if (read.result != FileRead::Result::Read || read.bytes.size() > kMostBytes) return {};
   return ParseSettings({reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()});
 }
@@ -89,7 +101,7 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& error
     error = dir + ": " + why;
     return false;
   }
-  const std::unique_ptr<FileReplacement> replacement = PosixFiles().BeginReplace(path, why);
+  const std::unique_ptr<FileReplacement> replacement = PosixFiles(FolderOf(path)).BeginReplace(path, why);
   const std::string text = FormatSettings(s);
   if (!replacement ||
       !replacement->Commit({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, why)) {
@@ -98,5 +110,7 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& error
   }
   return true;
 }
+
+void RemoveSettingsLeftovers(const std::string& path) { PosixFiles(FolderOf(path)).RemoveLeftovers(path); }
 
 }  // namespace qeb

@@ -35,8 +35,11 @@ std::string SettingsPath();
 Settings LoadSettings(const std::string& path);
 // Writes the file whole, through a new file put in the old one's place at
 // once, so that a reader (or a crash) never sees half of it; makes the
-// folder (private) when it is missing. False with the system's text in
-// error.
+// folder (private) when it is missing, and uses it only when it is a real
+// folder of the user's. False with the system's text in error. Loading
+// takes nothing from a folder that is not.
 bool SaveSettings(const std::string& path, const Settings& s, std::string& error);
+// Removes what a save killed halfway left beside the file.
+void RemoveSettingsLeftovers(const std::string& path);
 
 }  // namespace qeb

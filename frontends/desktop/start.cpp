@@ -22,7 +22,6 @@
 #include "frontends/desktop/desktop.h"
 #include "frontends/desktop/screen.h"
 #include "frontends/desktop/loop.h"
-#include "frontends/desktop/termination.h"
 #include "frontends/desktop/watch.h"
 #include "frontends/desktop/window_keys.h"
 #include "frontends/desktop/settings.h"
@@ -191,15 +190,28 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
   Recorder recorder(FindStart(platform.files(), data, seed), std::string(kAppName) + " 1.41, recorded " + LocalTime("%Y-%m-%d %H:%M:%S"));
   recorder.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
   if (options.record) {
-    if (std::string why; !recorder.StreamTo(*options.record, why)) platform.ShowMessage(why);
+    if (std::string why; !recorder.StreamTo(*options.record, why, options.replace, data)) platform.ShowMessage(why);
   }
   // Without a folder of its own the game keeps no games either.
   GameKeeper keeper(recorder, folder.state() == DataFolder::State::Ready ? data + "/replays" : "");
+  // A keeping killed halfway left its file; this copy holds the folder, so
+  // no other is writing one.
+  if (folder.state() == DataFolder::State::Ready) RemoveKeepingLeftovers(data + "/replays");
+  // A save of the window's settings killed halfway left its new file too.
+  if (folder.state() == DataFolder::State::Ready) RemoveSettingsLeftovers(SettingsPath());
   keeper.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
 
   TForm1 form(platform, seed);
   platform.Attach(&form);
   g_start.form = LoopClock::now();
+  // The display going away closes the game as a termination does.
+  const DisplayGoneShutdown display_gone([&] {
+    if (form.Closed()) return;
+    if (state_print != StatePrint::Never) PrintState("exit", form);
+    recorder.Closing();
+    form.Close();
+    recorder.Flush();
+  });
   // A damaged score file ends the program during start-up, after its
   // message; the window is then never shown.
   if (!form.Closed()) {
@@ -255,6 +267,18 @@ int RunSdlShell(int argc, char** argv) {
   }
   replay::Script recording;
   if (options.watch && !ReadRecording(*options.watch, recording)) return kBadUsageStatus;
+  // A recording that would write over a file is refused before any window
+  // opens, as a mistyped option is; the file itself is made once the data
+  // folder is held.
+  if (options.record) {
+    if (std::string why; !CanRecordTo(*options.record, options.replace, DataDirectory(), why)) {
+      std::fprintf(stderr, "%s: %s\n", kAppName, why.c_str());
+      return kBadUsageStatus;
+    }
+  }
+  // A recording's reader that goes away makes the next write fail with the
+  // system's text, which the game reports; it must not end the game unsaved.
+  ::signal(SIGPIPE, SIG_IGN);
   // The window as it was left, unless the command line says otherwise for
   // this run.
   const std::string settings_path = SettingsPath();
@@ -290,6 +314,7 @@ int RunSdlShell(int argc, char** argv) {
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  WatchForDisplayGone();
   g_start.video = LoopClock::now();
   int status = 0;
   {

@@ -1,12 +1,20 @@
 #include "frontends/desktop/watch.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <functional>
 #include <memory>
 
 #include "app/form.h"
@@ -48,7 +56,8 @@ class WatchPlatform : public SdlPlatform {
   WatchPlatform(Screen& screen, std::string dir) : SdlPlatform(screen), dir_(std::move(dir)) {}
 
   std::string WindowsDirectory() override {
-    fs::create_directories(dir_ + "/Temp");
+    std::error_code ec;
+    fs::create_directories(dir_ + "/Temp", ec);
     return dir_;
   }
   void ShellOpen(const std::string&) override {}
@@ -64,22 +73,65 @@ class WatchPlatform : public SdlPlatform {
   std::string dir_;
 };
 
+constexpr const char* kFolderPrefix = "qeb-tolvan-watch-";
+
+// The private folders of watchings that were killed: those of the user's
+// whose lock nobody holds. One just made is left alone for a while, as its
+// watching may not have taken its lock yet.
+void RemoveStaleFolders(const fs::path& base) {
+  std::error_code ec;
+  const uid_t me = ::geteuid();
+  const std::time_t now = std::time(nullptr);
+  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(kFolderPrefix) || name.size() != std::strlen(kFolderPrefix) + 6) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == me && now - st.st_mtime > 10 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code gone;
+      fs::remove_all(it->path(), gone);
+    }
+    ::close(fd);
+  }
+}
+
 class PrivateFolder {
  public:
   PrivateFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "qeb-tolvan-watch-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) path_ = tmpl;
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) {
+      const char* tmpdir = std::getenv("TMPDIR");
+      error_ = std::string(tmpdir && *tmpdir ? tmpdir : "the temporary folder") + ": " + ec.message();
+      return;
+    }
+    RemoveStaleFolders(base);
+    std::string tmpl = (base / (std::string(kFolderPrefix) + "XXXXXX")).string();
+    if (!::mkdtemp(tmpl.data())) {
+      error_ = (base / "").string() + ": " + std::strerror(errno);
+      return;
+    }
+    path_ = tmpl;
+    // Held while the watching lives, so that a later one tells a folder
+    // left by a killed watching from one in use.
+    lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock_ >= 0) ::flock(lock_, LOCK_EX | LOCK_NB);
   }
   ~PrivateFolder() {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
+    if (lock_ >= 0) ::close(lock_);
   }
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
   const std::string& path() const { return path_; }
+  const std::string& error() const { return error_; }
 
  private:
   std::string path_;
+  std::string error_;
+  int lock_ = -1;
 };
 
 // The recording's lines in order, a tick at a time.
@@ -121,10 +173,14 @@ class Playback {
 
   // Runs every line before index end at once. A stretch of ticks that
   // would change nothing (hours of a title page) is passed over whole.
-  void RunTo(std::size_t end) {
-    while (Step(end)) {
+  // Every so often between the steps, keep() is asked whether to go on.
+  // False when it said no.
+  bool RunTo(std::size_t end, const std::function<bool()>& keep) {
+    for (unsigned n = 1; Step(end); ++n) {
       if (form_.Timer1WouldIdle()) ticks_left_ = 0;
+      if (n % 4096 == 0 && !keep()) return false;
     }
+    return true;
   }
 
  private:
@@ -142,7 +198,7 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
   PrivateFolder folder;
   std::string why;
   if (folder.path().empty()) {
-    std::fprintf(stderr, "%s: cannot make a private folder to watch in\n", kAppName);
+    std::fprintf(stderr, "%s: cannot make a private folder to watch in: %s\n", kAppName, folder.error().c_str());
     return 1;
   }
   WatchPlatform platform(screen, folder.path());
@@ -155,6 +211,17 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
   // recording of it has nothing more to show.
   if (form.Closed()) return 0;
 
+  // The display going away ends the watching as a close does, and the
+  // private folder goes with it.
+  const DisplayGoneShutdown display_gone([&] {
+    if (!form.Closed()) {
+      if (hooks.closing) hooks.closing(form);
+      form.Close();
+    }
+    std::error_code ec;
+    fs::remove_all(folder.path(), ec);
+  });
+
   Playback playback(form, script.commands);
   // A kept game is watched from where that game began: what came before
   // it in the same run of the game is played at once, unseen and unheard.
@@ -163,11 +230,31 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     if (script.commands[i].kind == CommandKind::WatchFromHere) mark = i;
   }
   platform.quiet = true;
-  playback.RunTo(mark);
+  // A long run-up keeps the window answering: after half a second it
+  // shows, says that it is catching up, and it closes at once when asked
+  // to (a termination request included). A short one stays unseen.
+  auto last_shown = LoopClock::now();
+  const bool caught_up = playback.RunTo(mark, [&] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return false;
+      if (e.type == SDL_KEYDOWN &&
+          WindowCommandFor(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod) == WindowCommand::kQuit) {
+        return false;
+      }
+    }
+    if (LoopClock::now() - last_shown > std::chrono::milliseconds(500)) {
+      last_shown = LoopClock::now();
+      screen.SetCaption(form.Caption + " (watching, catching up)");
+      if (!screen.shown()) screen.Show();
+      screen.Present(form);
+    }
+    return true;
+  });
   platform.quiet = false;
   platform.Attach(&form);
 
-  bool paused = false, fast = false, over = form.Closed(), quit = form.Closed();
+  bool paused = false, fast = false, over = form.Closed(), quit = form.Closed() || !caught_up;
   auto show = [&] {
     if (form.Closed()) return;
     std::string caption = form.Caption + " (watching";

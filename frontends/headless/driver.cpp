@@ -1,6 +1,7 @@
 #include "frontends/headless/driver.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +15,10 @@
 #include <sstream>
 
 #include "app/form.h"
+#include "platform/files.h"
 #include "platform/posix/data_dir.h"
+#include "platform/posix/posix_files.h"
+#include "scores/score_file.h"
 #include "frontends/headless/headless.h"
 #include "replay/executor.h"
 #include "replay/script.h"
@@ -25,7 +29,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "usage: qeb-tolvan-replay [--dir DIR] [SCRIPT]\n";
+constexpr const char* kUsage = "usage: qeb-tolvan-replay [--dir DIR [--replace]] [--shots DIR] [SCRIPT]\n";
+
+// The most tables a script's start put aside in one folder.
+constexpr int kReplacedCopies = 10;
+
+// A table that a script's start replaces or removes may be the player's
+// own: its exact bytes are kept beside it first, as qtolv_e.dat.replaced or
+// .replaced.1 to .replaced.9, never over one of them. False with the
+// reason when it cannot be kept; nothing has run then.
+bool KeepReplacedTable(Files& files, const std::string& path, std::string& error) {
+  for (int n = 0; n < kReplacedCopies; ++n) {
+    const std::string copy = path + ".replaced" + (n == 0 ? "" : "." + std::to_string(n));
+    std::string why;
+    switch (files.CopyToNew(path, copy, why)) {
+      case FileCopy::Done: return true;
+      case FileCopy::Exists: continue;
+      case FileCopy::Failed: error = "cannot keep " + path + " as " + copy + ": " + why; return false;
+    }
+  }
+  error = "cannot keep " + path + ": " + std::to_string(kReplacedCopies) + " replaced tables are kept beside it already";
+  return false;
+}
 
 // A private folder of our own, gone with the run.
 class PrivateDir {
@@ -69,7 +94,8 @@ bool ReadStream(std::istream& in, std::string& text, std::string& reason) {
 }  // namespace
 
 int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> dir, scriptPath;
+  std::optional<std::string> dir, scriptPath, shots;
+  bool replace = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--dir") {
@@ -80,6 +106,18 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
       dir = args[++i];
     } else if (a.rfind("--dir=", 0) == 0 && !dir) {
       dir = a.substr(6);
+    } else if (a == "--replace") {
+      replace = true;
+    } else if (a == "--shots" || a.rfind("--shots=", 0) == 0) {
+      if (shots || (a == "--shots" && i + 1 >= args.size())) {
+        err << kUsage;
+        return 2;
+      }
+      shots = a == "--shots" ? args[++i] : a.substr(8);
+      if (shots->empty()) {
+        err << kUsage;
+        return 2;
+      }
     } else if (a == "--help" || a == "-h") {
       out << kUsage;
       return 0;
@@ -90,7 +128,7 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
       scriptPath = a;
     }
   }
-  if (dir && dir->empty()) {
+  if ((dir && dir->empty()) || (replace && !dir)) {
     err << kUsage;
     return 2;
   }
@@ -146,6 +184,25 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   // The start's score file goes in place before the window object is made,
   // through the same checks as the game's own files.
   PosixFiles files(windows);
+  // A folder named with --dir may be the player's own data folder: a start
+  // that would replace or remove the table there runs only when asked to,
+  // and the table is kept aside first.
+  if (dir && script.start.score_file != Start::ScoreFile::AsFound) {
+    const std::string table = windows + "/" + kScoreFileName;
+    struct stat st {};
+    if (::lstat(table.c_str(), &st) == 0) {
+      if (!replace) {
+        err << "qeb-tolvan-replay: " << windows << " holds a score file, which the script's start would "
+            << (script.start.score_file == Start::ScoreFile::None ? "remove" : "replace")
+            << "; --replace does so and keeps it as " << table << ".replaced\n";
+        return 2;
+      }
+      if (std::string why; S_ISREG(st.st_mode) && !KeepReplacedTable(files, table, why)) {
+        err << "qeb-tolvan-replay: " << why << '\n';
+        return 1;
+      }
+    }
+  }
   if (std::string why; !PrepareStart(script.start, files, windows, why)) {
     err << "qeb-tolvan-replay: " << why << '\n';
     return 1;
@@ -158,6 +215,7 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     platform.KeepLines = false;
     TForm1 form(platform, script.start.seed.value_or(TRandom{}.Seed));
     Executor executor(form, out, err);
+    if (shots) executor.ShotsFolder = *shots;
     for (const Command& c : script.commands) {
       if (!executor.Run(c)) break;
     }

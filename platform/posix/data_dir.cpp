@@ -1,18 +1,56 @@
 #include "platform/posix/data_dir.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/posix/posix_files.h"
 
 namespace qeb {
+namespace {
+
+// The descriptors of the locks this process holds. A child made by fork
+// shares each of them, and so the lock: a message box that SDL runs in a
+// forked child, orphaned when the game is killed, would hold the folder
+// until someone clicks it. The child lets go of them at once; a child that
+// runs another program loses them by close-on-exec.
+std::array<std::atomic<int>, 8> g_lock_fds = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+void CloseLocksInChild() {
+  for (auto& fd : g_lock_fds) {
+    const int held = fd.exchange(-1);
+    if (held >= 0) ::close(held);
+  }
+}
+
+void RememberLock(int fd) {
+  static std::once_flag once;
+  std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, CloseLocksInChild); });
+  for (auto& slot : g_lock_fds) {
+    int none = -1;
+    if (slot.compare_exchange_strong(none, fd)) return;
+  }
+}
+
+void ForgetLock(int fd) {
+  for (auto& slot : g_lock_fds) {
+    int held = fd;
+    if (slot.compare_exchange_strong(held, -1)) return;
+  }
+}
+
+}  // namespace
 
 std::string XdgBaseFor(const char* xdg, const char* home, const char* fallback) {
   std::string base;
@@ -86,24 +124,47 @@ DataFolder::DataFolder(std::string path, bool lock) : path_(std::move(path)) {
 }
 
 void DataFolder::Lock(int folder) {
-  lock_ = ::openat(folder, kLockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  lock_ = ::openat(folder, kLockFileName, O_RDWR | O_CREAT | kFlags, 0600);
+  // A lock file that may not be written (made read-only, or left by a run
+  // as another user) still takes the lock: it needs only to be open.
+  if (lock_ < 0 && (errno == EACCES || errno == EROFS)) lock_ = ::openat(folder, kLockFileName, O_RDONLY | kFlags);
   if (lock_ < 0) {
-    // A folder that cannot be written needs no guard: no copy can change
-    // anything in it. Anything else in the lock file's way is not right.
-    if (errno != EACCES && errno != EROFS) {
-      Refuse("Cannot use the data folder " + path_ + ": its lock file " + kLockFileName + ": " + std::strerror(errno));
+    // No lock file in a folder that cannot be written: no copy can change
+    // anything in it, so none needs keeping out. A lock file that is there
+    // and cannot be opened at all is in the way.
+    const int err = errno;
+    struct stat st {};
+    if (err == EACCES && ::fstatat(folder, kLockFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid != ::geteuid()) {
+      // Left by a run as another user (sudo): only its removal helps, and
+      // whether another copy holds it cannot be told.
+      Refuse("Cannot use the data folder " + path_ + ": its lock file " + kLockFileName +
+             " belongs to another user and cannot be opened; remove it");
+    } else if (err != ENOENT) {
+      Refuse("Cannot use the data folder " + path_ + ": its lock file " + kLockFileName + ": " + std::strerror(err));
     }
     return;
   }
   struct stat st {};
   if (::fstat(lock_, &st) != 0 || !S_ISREG(st.st_mode)) {
     Refuse("Cannot use the data folder " + path_ + ": its lock file " + kLockFileName + " is not a plain file");
-  } else if (::flock(lock_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+  } else if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
+    RememberLock(lock_);
+    return;
+  } else if (errno == EWOULDBLOCK) {
     state_ = State::Busy;
     error_ = "QEB Tolvan is already running: another copy keeps its files in " + path_ + ".";
   } else {
-    // Held; or a file system without locks (some network ones), where the
-    // game runs unguarded rather than not at all.
+    // A file system without locks (some network ones): the game runs
+    // unguarded rather than not at all, and says so once.
+    static std::once_flag told;
+    const int err = errno;
+    std::call_once(told, [&] {
+      std::fprintf(stderr,
+                   "qeb-tolvan: the data folder %s cannot be locked (%s): a second copy of the game "
+                   "would not be kept out\n",
+                   path_.c_str(), std::strerror(err));
+    });
     return;
   }
   ::close(lock_);
@@ -116,7 +177,10 @@ void DataFolder::Refuse(const std::string& why) {
 }
 
 DataFolder::~DataFolder() {
-  if (lock_ >= 0) ::close(lock_);
+  if (lock_ >= 0) {
+    ForgetLock(lock_);
+    ::close(lock_);
+  }
 }
 
 }  // namespace qeb

@@ -57,6 +57,7 @@ bad "unknown option '--fullscreen-please'" --fullscreen-please
 bad "--scale takes a whole number from 1 to 64, not 'big'" --scale big
 bad "option '--scale' needs a value (N)" --scale
 bad "unexpected argument 'level7'" level7
+bad "--replace goes with --record" --replace
 
 left=$(find "$work/home" -mindepth 1)
 expect "no file was written by any of them" [ -z "$left" ]

@@ -59,8 +59,9 @@ second_copies_are_kept_out() {  # DESCRIPTION of the holder
   [ "$(snapshot)" = "$before" ] && pass "$1: nothing was written" || fail "$1: the data folder changed"
 }
 
-# A replay driver holds the folder while it plays a long game.
-printf 'key 13\nkey 32\ntick 1000000000\n' | "$driver" --dir "$data" >/dev/null 2>"$work/holder.err" &
+# A replay driver holds the folder while it plays a long game (the ball
+# waits on the paddle: no tick of it is idle, so none is passed over).
+printf 'key 13\ntick 1000000000\n' | "$driver" --dir "$data" >/dev/null 2>"$work/holder.err" &
 holder=$!
 wait_for_hold || { fail "the first driver did not start: $(cat "$work/holder.err")"; exit 1; }
 second_copies_are_kept_out "a driver holds the folder"

@@ -38,6 +38,12 @@ if [ "$file_only" != --file-only ]; then
   expect "a folder on standard input" "qeb-tolvan-replay: cannot read the script from standard input"
 fi
 
+# An endless file is refused once it passes what any recording holds.
+"$driver" --dir "$tmp/win" /dev/zero >"$tmp/out" 2>"$tmp/err"
+status=$?
+expect "an endless file" "qeb-tolvan-replay: cannot read /dev/zero"
+grep -q "longer than 16777216 bytes" "$tmp/err" || { echo "an endless file: $(cat "$tmp/err")" >&2; fail=1; }
+
 # Nothing ran, so the Windows folder was never made.
 [ ! -e "$tmp/win" ] || { echo "a script that could not be read made its folder" >&2; fail=1; }
 exit "$fail"

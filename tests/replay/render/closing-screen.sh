@@ -15,9 +15,9 @@ bash "$here/../rules/game-over.setup" "$tmp/win" || exit 1
 # The game up to its closing screen: all of it before the name is typed.
 {
   sed '/^type /,$d' "$here/../golden/whole_game.replay"
-  printf 'state\nshot Pad %s\n' "$tmp/pad.png"
+  printf 'state\nshot Pad pad.png\n'
 } >"$tmp/closing.replay"
-"$driver" --dir "$tmp/win" "$tmp/closing.replay" >"$tmp/out" || { echo "the driver failed" >&2; exit 1; }
+"$driver" --dir "$tmp/win" --shots "$tmp" "$tmp/closing.replay" >"$tmp/out" || { echo "the driver failed" >&2; exit 1; }
 
 python3 -B - "$tmp/out" "$tmp/pad.png" "$here/../../../assets/atlas.png" "$here" <<'PY'
 import json, sys

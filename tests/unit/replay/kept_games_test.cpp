@@ -20,6 +20,8 @@ std::string ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
 bool ValidUtf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -86,8 +88,13 @@ TEST(KeptGameName, AnyNameGivesOneSafeFileName) {
 // before, as games are, however fast the test runs.
 class KeepingGames : public ::testing::Test {
  protected:
+  // The table as the game keeps it: the seven best, of equal scores the
+  // earlier first; the game is kept once its player is in it.
   std::string Keep(std::int32_t score, const std::string& name, const std::string& date, const std::string& text) {
-    const std::string path = KeepGame(folder, score, name, date, text);
+    auto at = std::find_if(table.begin(), table.end(), [&](const TableEntry& e) { return e.score < score; });
+    table.insert(at, {score, name});
+    if (table.size() > 7) table.pop_back();
+    const std::string path = KeepGame(folder, score, name, date, text, table);
     const timespec times[2] = {{1'700'000'000 + kept, 0}, {1'700'000'000 + kept, 0}};
     ++kept;
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
@@ -97,6 +104,7 @@ class KeepingGames : public ::testing::Test {
   test::TempDir dir;
   const std::string folder = dir / "data/replays";
   int kept = 0;
+  std::vector<TableEntry> table;
 };
 
 TEST_F(KeepingGames, TheSevenBestStayAndNoneIsWrittenOver) {
@@ -132,17 +140,79 @@ TEST_F(KeepingGames, TheSevenBestStayAndNoneIsWrittenOver) {
   EXPECT_EQ(::access((folder + "/000100-P-2024-05-02.replay").c_str(), F_OK), -1);
   EXPECT_EQ(ReadAll(folder + "/notes.txt"), "mine");
 
-  // One more equal to the lowest is the newest of its score: it goes itself.
+  // One more equal to the lowest finds no place in the table; the game
+  // just kept stays all the same, and so do the seven of the table.
   Keep(300, "Late", "2024-05-04", "z\n");
   kept = KeptGames(folder);
-  ASSERT_EQ(kept.size(), 7u);
+  ASSERT_EQ(kept.size(), 8u);
   EXPECT_EQ(kept[6], folder + "/000300-P-2024-05-02.replay");
+  EXPECT_EQ(kept[7], folder + "/000300-Late-2024-05-04.replay");
+}
+
+TEST_F(KeepingGames, TheTableDecidesWhichStayAndTheGameJustKeptAlwaysDoes) {
+  // Seven kept games of an earlier table, all scoring above the new best
+  // player of a table started afresh.
+  for (int i = 1; i <= 7; ++i) Keep(500 + i, "Old" + std::to_string(i), "2024-01-01", "old\n");
+  table.clear();
+  const std::string path = Keep(120, "New", "2024-05-01", "new\n");
+  EXPECT_EQ(ReadAll(path), "new\n");
+  EXPECT_EQ(KeptGames(folder), std::vector<std::string>{path});
+
+  // Two entries of one name and score keep a file each; a third file of
+  // theirs stands for nothing in the table and goes.
+  Keep(120, "New", "2024-05-02", "again\n");
+  table.pop_back();
+  Keep(90, "Low", "2024-05-03", "low\n");
+  EXPECT_EQ(KeptGames(folder), (std::vector<std::string>{folder + "/000120-New-2024-05-01.replay",
+                                                         folder + "/000090-Low-2024-05-03.replay"}));
+}
+
+TEST_F(KeepingGames, OnlyNamesTheGameMakesInARealFolderOfTheUsersAreTouched) {
+  Keep(1, "A", "2024-05-01", "x\n");
+  test::TempDir elsewhere;
+  const std::vector<std::string> strangers = {
+      "2025-01-01-x.replay", "0012-A-2024-01-01.replay", "5-A-2024-01-01.replay.bak", "5--2024-01-01.replay",
+      "5-A.B-2024-01-01.replay", "5-A-2024-01-01-0.replay", "99999999999-A-2024-01-01.replay", "notes.txt",
+      ".keeping-ab"};
+  for (const std::string& name : strangers) WriteAll(folder + "/" + name, "mine");
+  WriteAll(elsewhere / "target", "not a game");
+  ASSERT_EQ(::symlink((elsewhere / "target").c_str(), (folder + "/900-L-2024-05-01.replay").c_str()), 0);
+  ASSERT_EQ(::mkdir((folder + "/800-D-2024-05-01.replay").c_str(), 0700), 0);
+  table.clear();
+  Keep(2, "B", "2024-05-02", "y\n");
+  for (const std::string& name : strangers) EXPECT_EQ(ReadAll(folder + "/" + name), "mine") << name;
+  EXPECT_EQ(ReadAll(elsewhere / "target"), "not a game");
+  EXPECT_EQ(KeptGames(folder), std::vector<std::string>{folder + "/000002-B-2024-05-02.replay"});
+
+  // A replays folder that is a link to another folder is not used at all.
+  test::TempDir other;
+  WriteAll(other / "7-Z-2024-05-01.replay", "someone's");
+  const std::string linked = dir / "data/linked";
+  ASSERT_EQ(::symlink(other.path().c_str(), linked.c_str()), 0);
+  try {
+    KeepGame(linked, 9, "C", "2024-05-03", "z\n", {{9, "C"}});
+    FAIL() << "kept through a link";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot keep the game as " + linked + ": it is a symbolic link");
+  }
+  EXPECT_EQ(ReadAll(other / "7-Z-2024-05-01.replay"), "someone's");
+  EXPECT_EQ(::access((other / "000009-C-2024-05-03.replay").c_str(), F_OK), -1);
+}
+
+TEST_F(KeepingGames, AKeepingKilledHalfwayLeavesNothingOnceTheGameStartsAgain) {
+  Keep(1, "A", "2024-05-01", "x\n");
+  WriteAll(folder + "/.keeping-Ab3xYz", "half a game");
+  WriteAll(folder + "/.keeping-Ab3", "not ours");
+  RemoveKeepingLeftovers(folder);
+  EXPECT_EQ(::access((folder + "/.keeping-Ab3xYz").c_str(), F_OK), -1);
+  EXPECT_EQ(ReadAll(folder + "/.keeping-Ab3"), "not ours");
+  EXPECT_EQ(KeptGames(folder).size(), 1u);
 }
 
 TEST_F(KeepingGames, AFolderThatCannotBeMadeIsToldWithTheSystemsText) {
   { std::ofstream(dir / "data") << "a file where the folder would go"; }
   try {
-    KeepGame(dir / "data/replays", 1, "A", "2024-05-01", "x\n");
+    KeepGame(dir / "data/replays", 1, "A", "2024-05-01", "x\n", {{1, "A"}});
     FAIL() << "kept without a folder";
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot keep the game as " + dir / "data/replays" +

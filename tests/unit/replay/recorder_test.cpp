@@ -1,6 +1,9 @@
 // A game written down as the desktop hands it to the form, and played again
 // by the replay driver to the same end.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,7 +41,8 @@ std::string Replay(const std::string& script, const std::string& dir, const test
   WriteAll(path, script);
   std::istringstream in;
   std::ostringstream out, err;
-  EXPECT_EQ(replay::ReplayMain({"--dir", dir, path}, in, out, err), 0) << err.str();
+  // The folders are the test's own: a start may replace their score file.
+  EXPECT_EQ(replay::ReplayMain({"--dir", dir, "--replace", path}, in, out, err), 0) << err.str();
   return out.str();
 }
 
@@ -280,7 +284,9 @@ TEST(RecorderText, TheStartComesFirstAndTheEventsFollowAsLines) {
   // The driver reads every line the recorder writes.
   const replay::Script s = replay::ParseScript(r.Text());
   EXPECT_TRUE(s.errors.empty());
-  EXPECT_EQ(s.commands.size(), 12u);
+  // The three lines of ticks at the end run as one count.
+  ASSERT_EQ(s.commands.size(), 10u);
+  EXPECT_EQ(s.commands.back().number, 2'500'000'000u);
 }
 
 // Files that answer every read with one result.
@@ -368,6 +374,123 @@ TEST(RecorderFile, FlushedLinesReachTheFileAndAFailureIsToldOnce) {
     EXPECT_EQ(told[0], "Cannot record to /dev/full: No space left on device");
     EXPECT_NE(full.Text().find("\nsecond\n"), std::string::npos) << "the recording goes on in memory";
   }
+}
+
+TEST(RecorderFile, ARecordingNeverWritesOverTheGamesFilesNorAFileThatIsThere) {
+  test::TempDir dir;
+  const std::string data = dir / "data";
+  ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((data + "/replays").c_str(), 0700), 0);
+  WriteAll(data + "/qtolv_e.dat", "the table");
+  WriteAll(data + "/replays/500-Ada-2024-05-01.replay", "a kept game");
+  WriteAll(dir / "mine.txt", "the player's own");
+  ASSERT_EQ(::symlink(data.c_str(), (dir / "also-data").c_str()), 0);
+  ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0700), 0);
+
+  const struct {
+    std::string path;
+    bool replace;
+    std::string why;  // after "Cannot record to PATH: "
+  } refused[] = {
+      {data + "/qtolv_e.dat", true, "it is in the game's data folder " + data + ", whose files only the game writes"},
+      {data + "/replays/500-Ada-2024-05-01.replay", true,
+       "it is in the game's data folder " + data + ", whose files only the game writes"},
+      {dir / "also-data/qtolv_e.dat", true,
+       "it is in the game's data folder " + data + ", whose files only the game writes"},
+      {data + "/new.replay", false, "it is in the game's data folder " + data + ", whose files only the game writes"},
+      {dir / "mine.txt", false, "a file of that name is there already (--replace writes over it)"},
+      {dir / "folder", true, "Is a directory"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    std::string error, looked;
+    EXPECT_FALSE(CanRecordTo(c.path, c.replace, data, looked));
+    Recorder r({}, "t");
+    EXPECT_FALSE(r.StreamTo(c.path, error, c.replace, data));
+    EXPECT_EQ(error, "Cannot record to " + c.path + ": " + c.why);
+    EXPECT_EQ(looked, error);
+  }
+  EXPECT_EQ(ReadAll(data + "/qtolv_e.dat"), "the table");
+  EXPECT_EQ(ReadAll(data + "/replays/500-Ada-2024-05-01.replay"), "a kept game");
+  EXPECT_EQ(ReadAll(dir / "mine.txt"), "the player's own");
+  EXPECT_EQ(::access((data + "/new.replay").c_str(), F_OK), -1);
+
+  // Asked to, a new file takes the name; another name of the old file
+  // keeps what it held.
+  ASSERT_EQ(::link((dir / "mine.txt").c_str(), (dir / "other-name.txt").c_str()), 0);
+  std::string error;
+  Recorder r({}, "t");
+  ASSERT_TRUE(r.StreamTo(dir / "mine.txt", error, true, data)) << error;
+  EXPECT_EQ(ReadAll(dir / "mine.txt"), r.Text());
+  EXPECT_EQ(ReadAll(dir / "other-name.txt"), "the player's own");
+}
+
+TEST(RecorderFile, APipeNobodyReadsFailsAtOnceAndOneThatIsReadGetsTheLines) {
+  test::TempDir dir;
+  const std::string fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string error;
+  {
+    Recorder r({}, "t");
+    EXPECT_FALSE(r.StreamTo(fifo, error));
+    EXPECT_EQ(error, "Cannot record to " + fifo + ": No such device or address (nobody reads from it)");
+  }
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Recorder r({}, "t");
+  ASSERT_TRUE(r.StreamTo(fifo, error)) << error;
+  char buf[256];
+  const ssize_t n = ::read(reader, buf, sizeof buf);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), r.Text());
+  // The reader goes away: the next write fails with the system's text
+  // (the game ignores SIGPIPE, as this test does for the moment).
+  ::close(reader);
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &old);
+  std::vector<std::string> told;
+  r.OnFailure = [&](const std::string& why) { told.push_back(why); };
+  r.Second();
+  r.Flush();
+  ::sigaction(SIGPIPE, &old, nullptr);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "Cannot record to " + fifo + ": Broken pipe");
+}
+
+TEST(RecorderFile, AFileThatFillsUpEndsOnItsLastWholeLine) {
+  // The file may grow to limit bytes and no further, as on a full disk:
+  // the write that crosses it is cut short, the next one fails.
+  test::TempDir dir;
+  Recorder r({}, "t");
+  std::string error;
+  ASSERT_TRUE(r.StreamTo(dir / "game.replay", error)) << error;
+  for (int i = 0; i < 20; ++i) r.KeyDown(37);
+  r.Flush();
+  const std::size_t limit = r.Text().size() + 25;
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct sigaction ignore {}, old_action {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old_action);
+  struct rlimit small = old;
+  small.rlim_cur = limit;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::vector<std::string> told;
+  r.OnFailure = [&](const std::string& why) { told.push_back(why); };
+  for (int i = 0; i < 20; ++i) r.KeyUp(37);
+  r.Flush();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::sigaction(SIGXFSZ, &old_action, nullptr);
+
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "Cannot record to " + dir / "game.replay" + ": File too large");
+  const std::string file = ReadAll(dir / "game.replay");
+  EXPECT_LT(file.size(), limit);
+  EXPECT_TRUE(file.ends_with("\nup 37\n")) << file;
+  EXPECT_EQ(r.Text().substr(0, file.size()), file);
+  const replay::Script played = replay::ParseScript(file);
+  EXPECT_TRUE(played.errors.empty());
 }
 
 }  // namespace

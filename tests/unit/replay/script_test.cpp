@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <streambuf>
 #include <regex>
 #include <sstream>
@@ -153,6 +155,40 @@ TEST(ReplayScript, SkipsBlankAndCommentLinesAndCountsEveryLine) {
   EXPECT_EQ(s.errors[1].line, 8);
 }
 
+TEST(ReplayScript, ErrorsShowControlCharactersByTheirNumbers) {
+  const struct {
+    std::string line;
+    std::string reason;
+  } cases[] = {
+      {"key \x1b]0;PWNED\x07\x1b[2J", "bad number '\\x1b]0;PWNED\\x07\\x1b[2J'"},
+      {"fly\x7f\x01", "unknown command 'fly\\x7f\\x01'"},
+      {"fly\xc2\x9b" "2J", "unknown command 'fly\\u009b2J'"},
+      {"fly\xff\xc3", "unknown command 'fly\\xff\\xc3'"},
+      {"state J\xc3\xbcrgen\tx", "unexpected 'J\xc3\xbcrgen\tx' after the command"},
+  };
+  for (const auto& c : cases) {
+    const Script s = ParseScript(c.line);
+    ASSERT_EQ(s.errors.size(), 1u) << c.reason;
+    EXPECT_EQ(s.errors[0].reason, c.reason);
+  }
+}
+
+TEST(ReplayScript, TicksAndSecondsOnLinesInARowAreOneCommand) {
+  // Fifty megabytes of ticks are a count, not a million commands.
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "tick\n";
+  text += "tick 1000000000\ntick 1000000000\ntick 1000000000\ntick 1000000000\ntick 1000000000\n";
+  text += "second\nsecond 3\nkey 13\ntick\n";
+  const Script s = ParseScript(text);
+  ASSERT_TRUE(s.errors.empty());
+  ASSERT_EQ(s.commands.size(), 5u);
+  EXPECT_EQ(s.commands[0].number, 4000200000u);
+  EXPECT_EQ(s.commands[1].number, 1000000000u) << "a count that would not fit starts a command of its own";
+  EXPECT_EQ(s.commands[2].kind, CommandKind::Second);
+  EXPECT_EQ(s.commands[2].number, 4u);
+  EXPECT_EQ(s.commands[4].number, 1u);
+}
+
 TEST(ReplayScript, TheStartIsSetApartFromTheCommands) {
   Script s = ParseScript("# recorded\nseed 9\n\nscorefile 4142\nkey 13\n");
   ASSERT_TRUE(s.errors.empty());
@@ -250,7 +286,7 @@ TEST(ReplayDriver, MalformedScriptRunsNothing) {
 TEST(ReplayDriver, RefusesBadArguments) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--dir"}, {"--frobnicate"}, {"a.replay", "b.replay"}, {"--dir", ""},
-        {"/no/such/script.replay"}}) {
+        {"/no/such/script.replay"}, {"--replace"}, {"--shots"}, {"--shots="}}) {
     std::istringstream in("state\n");
     std::ostringstream out, err;
     EXPECT_EQ(ReplayMain(args, in, out, err), 2) << args[0];
@@ -291,6 +327,56 @@ TEST(ReplayDriver, AScriptThatCannotBeReadIsOneLineAndStatus2) {
   }
 }
 
+TEST(ReplayDriver, AStartThatWouldReplaceTheFoldersTableRunsOnlyWhenAskedAndKeepsIt) {
+  qeb::test::TempDir dir;
+  auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+  auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string table = dir / "qtolv_e.dat";
+  struct Run {
+    std::string script;
+    bool replace;
+    int status;
+    std::string err;
+  };
+  const Run runs[] = {
+      {"scorefile none\nstate\n", false, 2,
+       "qeb-tolvan-replay: " + dir.path() + " holds a score file, which the script's start would remove; "
+       "--replace does so and keeps it as " + table + ".replaced\n"},
+      {"scorefile empty\nstate\n", false, 2,
+       "qeb-tolvan-replay: " + dir.path() + " holds a score file, which the script's start would replace; "
+       "--replace does so and keeps it as " + table + ".replaced\n"},
+      {"scorefile none\nstate\n", true, 0, ""},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.script);
+    write(table, "the player's table");
+    std::istringstream in(r.script);
+    std::ostringstream out, err;
+    std::vector<std::string> args = {"--dir", dir.path()};
+    if (r.replace) args.push_back("--replace");
+    EXPECT_EQ(ReplayMain(args, in, out, err), r.status);
+    EXPECT_EQ(err.str(), r.err);
+    if (r.status == 2) {
+      EXPECT_EQ(out.str(), "");
+      EXPECT_EQ(read(table), "the player's table");
+    }
+  }
+  EXPECT_EQ(read(table + ".replaced"), "the player's table");
+  // A second replacement keeps its own copy; a start that leaves the
+  // table as it is needs no asking.
+  write(table, "another table");
+  std::istringstream again("scorefile none\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(ReplayMain({"--dir", dir.path(), "--replace"}, again, out, err), 0);
+  EXPECT_EQ(read(table + ".replaced.1"), "another table");
+  EXPECT_EQ(read(table + ".replaced"), "the player's table");
+  std::istringstream as_found("state\n");
+  EXPECT_EQ(ReplayMain({"--dir", dir.path()}, as_found, out, err), 0);
+}
+
 TEST(ReplayDriver, ClosesAfterTheLastLineOrAtClose) {
   qeb::test::TempDir dir;
   for (const char* script : {"state\n", "state\nclose\nstate\nclose\n"}) {
@@ -308,12 +394,42 @@ TEST(ReplayDriver, ClosesAfterTheLastLineOrAtClose) {
 
 TEST(ReplayDriver, ReportsAShotThatCannotBeWritten) {
   qeb::test::TempDir dir;
-  std::istringstream in("shot Pad " + dir.path() + "/no/such/folder/p.png\nstate\n");
+  std::istringstream in("shot Pad no/such/folder/p.png\nstate\n");
   std::ostringstream out, err;
-  EXPECT_EQ(ReplayMain({"--dir", dir.path()}, in, out, err), 1);
-  EXPECT_EQ(err.str().rfind("line 1: cannot write ", 0), 0u) << err.str();
+  EXPECT_EQ(ReplayMain({"--dir", dir.path(), "--shots", dir.path()}, in, out, err), 1);
+  EXPECT_EQ(err.str(), "line 1: cannot write no/such/folder/p.png: no: No such file or directory\n");
   // The rest of the script still runs.
   EXPECT_EQ(out.str().find("state {"), 0u);
+}
+
+TEST(ReplayDriver, AShotIsWrittenInsideTheShotsFolderOnlyAndNeverThroughALink) {
+  qeb::test::TempDir dir, elsewhere;
+  const std::string shots = dir / "shots";
+  std::filesystem::create_directories(shots + "/sub");
+  auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+  auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  write(dir / "notes.txt", "notes");
+  write(elsewhere / "target.txt", "target");
+  std::filesystem::create_symlink(elsewhere / "target.txt", shots + "/link.png");
+  std::filesystem::create_directory_symlink(elsewhere.path(), shots + "/linked");
+  std::istringstream in("shot Pad ../notes.txt\nshot Pad " + dir / "notes.txt" + "\nshot Pad link.png\n" +
+                        "shot Pad linked/x.png\nshot Pad sub/../../notes.txt\nshot Pad sub/pad.png\n" +
+                        "shot Window ./w.png\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(ReplayMain({"--dir", dir / "win", "--shots=" + shots}, in, out, err), 1);
+  EXPECT_EQ(err.str(), "line 1: cannot write ../notes.txt: it leaves the shots folder\n"
+                       "line 2: cannot write " + dir / "notes.txt" + ": it is outside the shots folder\n"
+                       "line 3: cannot write link.png: it is a symbolic link\n"
+                       "line 4: cannot write linked/x.png: linked: a symbolic link\n"
+                       "line 5: cannot write sub/../../notes.txt: it leaves the shots folder\n");
+  EXPECT_EQ(read(dir / "notes.txt"), "notes");
+  EXPECT_EQ(read(elsewhere / "target.txt"), "target");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere / "x.png"));
+  EXPECT_EQ(read(shots + "/sub/pad.png").substr(1, 3), "PNG");
+  EXPECT_EQ(read(shots + "/w.png").substr(1, 3), "PNG");
 }
 
 }  // namespace

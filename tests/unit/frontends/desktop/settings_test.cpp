@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "frontends/desktop/settings.h"
 #include "tests/unit/temp_dir.h"
@@ -104,6 +105,30 @@ TEST_F(SettingsFile, AFolderThatCannotBeMadeIsReportedNotThrown) {
   std::string error;
   EXPECT_FALSE(SaveSettings(path, {true, 2}, error));
   EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+}
+
+TEST_F(SettingsFile, OnlyARealFolderOfTheUsersIsReadOrWritten) {
+  // The settings' folder a link to some other folder, with a file there
+  // that a save would overwrite.
+  test::TempDir elsewhere;
+  std::ofstream(elsewhere / "settings.ini") << "fullscreen=true\nscale=5\n";
+  std::filesystem::create_directory_symlink(elsewhere.path(), tmp / "qeb-tolvan");
+  EXPECT_EQ(LoadSettings(path), Settings{}) << "read through a linked folder";
+  std::string error;
+  EXPECT_FALSE(SaveSettings(path, {false, 2}, error));
+  EXPECT_EQ(error, path + ": " + tmp / "qeb-tolvan" + " is a symbolic link");
+  std::ifstream in(elsewhere / "settings.ini");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "fullscreen=true\nscale=5\n");
+}
+
+TEST_F(SettingsFile, ASaveKilledHalfwayLeavesNothingOnceTheGameStartsAgain) {
+  Write("scale=2\n");
+  std::ofstream(path + ".Ab3xYz") << "half";
+  std::ofstream(path + ".keep") << "not a save's";
+  RemoveSettingsLeftovers(path);
+  EXPECT_FALSE(std::filesystem::exists(path + ".Ab3xYz"));
+  EXPECT_TRUE(std::filesystem::exists(path + ".keep"));
+  EXPECT_EQ(LoadSettings(path), (Settings{false, 2}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,6 +208,90 @@ TEST(DataFolderHold, AFolderThatCannotBeMadeSaysWhy) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become another user";
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The lock file made read-only (or left by a run as another user) still
+// keeps a second copy out. Run as a user the permissions bind.
+TEST(DataFolderHold, ALockFileThatMayNotBeWrittenStillKeepsASecondCopyOut) {
+  test::TempDir tmp;
+  const std::string dir = tmp / "share/qeb-tolvan";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::chown(tmp.path().c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 ||
+                             ::setuid(65534) != 0)) {
+      ::_exit(77);
+    }
+    { DataFolder first(dir, true); if (first.state() != DataFolder::State::Ready) ::_exit(2); }
+    if (::chmod((dir + "/" + kLockFileName).c_str(), 0400) != 0) ::_exit(3);
+    DataFolder first(dir, true);
+    if (first.state() != DataFolder::State::Ready) ::_exit(4);
+    DataFolder second(dir, true);
+    ::_exit(second.state() == DataFolder::State::Busy ? 0 : 5);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2, 4: not held; 3: no chmod; 5: the second copy was not kept out";
+}
+
+// One left by a run as root (sudo) cannot even be read: the folder is not
+// used, and the message says what to do.
+TEST(DataFolderHold, ALockFileOfAnotherUserThatCannotBeReadIsNamed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave a file of another user";
+  test::TempDir tmp;
+  const std::string dir = tmp / "share/qeb-tolvan";
+  { DataFolder first(dir, true); ASSERT_EQ(first.state(), DataFolder::State::Ready); }
+  ASSERT_EQ(::chmod((dir + "/" + kLockFileName).c_str(), 0600), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chown(tmp.path().c_str(), 65534, 65534) != 0 || ::chown((tmp / "share").c_str(), 65534, 65534) != 0 ||
+        ::chown(dir.c_str(), 65534, 65534) != 0 || ::chown((dir + "/Temp").c_str(), 65534, 65534) != 0 ||
+        ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+      ::_exit(77);
+    }
+    const DataFolder folder(dir, true);
+    const std::string want = "Cannot use the data folder " + dir + ": its lock file " + kLockFileName +
+                             " belongs to another user and cannot be opened; remove it. The game plays on without "
+                             "sound and keeps no best players.";
+    ::_exit(folder.state() == DataFolder::State::Unusable && folder.error() == want ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A copy killed while a child of its own lives on (a message box in a
+// forked process) lets go of the folder all the same.
+TEST(DataFolderHold, AChildOfAKilledCopyDoesNotKeepTheFolder) {
+  test::TempDir tmp;
+  const std::string dir = tmp / "share/qeb-tolvan";
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t copy = ::fork();
+  if (copy == 0) {
+    ::close(fds[0]);
+    DataFolder held(dir, true);
+    if (held.state() != DataFolder::State::Ready) ::_exit(2);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::sleep(30);
+      ::_exit(0);
+    }
+    if (::write(fds[1], &child, sizeof child) != sizeof child) ::_exit(3);
+    ::_exit(0);  // as a kill: no destructor runs
+  }
+  ::close(fds[1]);
+  pid_t child = -1;
+  const bool told = ::read(fds[0], &child, sizeof child) == sizeof child;
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(copy, &status, 0);
+  ASSERT_TRUE(told && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(DataFolder(dir, true).state(), DataFolder::State::Ready) << "the orphaned child holds the folder";
+  ::kill(child, SIGKILL);
 }
 
 }  // namespace
