@@ -59,12 +59,6 @@ class TForm1 : public GameState {
   TLabel Label2;
   TSensorLabel SensorLabel1, SensorLabel2, SensorLabel3, SensorLabel4;
   std::uint32_t StoredWord = 0;
-  // Why a score file that is stored could not be read at start-up (the
-  // system's text); empty otherwise. The saves then leave that file alone.
-  std::string ScoreFileUnread;
-  // Set when the stored score file was reported damaged: its bytes are kept
-  // aside before the next save replaces it.
-  bool ScoreFileDamaged = false;
 
   // ---- events -------------------------------------------------------------
   // Runs one event handler the way the window's toolkit did: a failed file
@@ -90,8 +84,6 @@ class TForm1 : public GameState {
   void FormKeyUp(std::uint16_t Key);
   void FormKeyPress(char Key);
   void Timer1Timer();
-  // True while a call of Timer1Timer would change nothing at all.
-  bool Timer1WouldIdle() const;
   void Timer2Timer();
   // True while a call of Timer2Timer would change nothing at all.
   bool Timer2WouldIdle() const;
@@ -124,8 +116,6 @@ class TForm1 : public GameState {
   void DrawTitleBackground();
   void DrawInfoBox();
   void DrawHelp();
-  // ShowScores with the caption of SensorLabel2 and the address labels.
-  void ApplyLabelRule();
 
   // ---- best players -------------------------------------------------------
   void LoadScores();
@@ -136,6 +126,23 @@ class TForm1 : public GameState {
   // ---- sound --------------------------------------------------------------
   void PlaySound(std::uint8_t n);
 
+  // ---- this game's own, beside the original's procedures -----------------
+  // What the port needs that the original game had no procedure or
+  // variable for: the loop's idle sleep, one place for a rule the original
+  // repeats, and what a score file that could not be used leaves behind.
+
+  // True while a call of Timer1Timer would change nothing at all.
+  bool Timer1WouldIdle() const;
+  // ShowScores with the caption of SensorLabel2 and the address labels.
+  void ApplyLabelRule();
+  // Why a score file that is stored could not be read at start-up (the
+  // system's text); empty otherwise. The saves then leave that file alone.
+  std::string ScoreFileUnread;
+  // Set when the stored score file was reported damaged: its bytes are kept
+  // aside before the next save replaces it.
+  bool ScoreFileDamaged = false;
+
+  // The services the form asks of its operating system.
   Platform& platform() { return platform_; }
 
  private:
@@ -163,5 +170,9 @@ class TForm1 : public GameState {
   static constexpr int kUnknownBrick = -1;
   std::array<int, kCells> bricks_shown_;
 };
+
+// Whether the form shows its title page (Zzas and the labels) rather than
+// the game, for whoever looks at the form from outside it.
+inline bool IsTitlePage(const TForm1& form) { return form.Notebook1.PageIndex == kTitlePage; }
 
 }  // namespace qeb

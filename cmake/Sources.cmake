@@ -52,12 +52,13 @@ qeb_sources(QEB_MPEG_MPG123_SOURCES sound mpeg_decoder_mpg123.cpp)
 qeb_sources(QEB_MPEG_WEBAUDIO_SOURCES frontends/browser mpeg_decoder_webaudio.cpp mpeg_frames.cpp)
 
 # The POSIX files and the data folder with its lock.
-qeb_sources(QEB_POSIX_SOURCES platform/posix data_dir.cpp posix_files.cpp)
-# The replay language, the recorder and the kept games.
-qeb_sources(QEB_REPLAY_SOURCES replay executor.cpp kept_games.cpp recorder.cpp script.cpp start.cpp)
+qeb_sources(QEB_POSIX_SOURCES platform/posix data_folder.cpp posix_files.cpp private_folder.cpp)
+# The replay language, the playback of a recording, the recorder and the
+# kept games.
+qeb_sources(QEB_REPLAY_SOURCES replay executor.cpp kept_games.cpp playback.cpp recorder.cpp script.cpp start.cpp)
 # What every front end shares.
 qeb_sources(QEB_SESSION_SOURCES session
-  frame.cpp gamepad_map.cpp held_keys.cpp mouse.cpp shell_url.cpp sign_keys.cpp timers.cpp window_title.cpp)
+  frame.cpp gamepad_map.cpp held_keys.cpp mouse.cpp session.cpp shell_url.cpp sign_keys.cpp timers.cpp window_title.cpp)
 
 # The front ends. The desktop's main.cpp is the game's entry, apart so that
 # the tests can link the rest.

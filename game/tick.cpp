@@ -170,8 +170,9 @@ void TForm1::Timer1Timer() {
     for (int r = 1; r <= kRows; ++r) {
       std::uint8_t& cell = Board.Cells[CellIndex(c, r)];
       if (cell == kEmptyCell) continue;
-      const int left = 20 * c - 18, right = 20 * c + 1;
-      const int top = 10 * r - 7, bottom = 10 * r + 2;
+      const TRect box = CellBox(c, r);
+      const int left = box.Left, right = box.Right - 1;
+      const int top = box.Top, bottom = box.Bottom - 1;
       if (!(BallX + 8 >= left && BallX <= right && BallY + 8 >= top && BallY <= bottom)) continue;
 
       PlaySound(kSoundBrickHit);

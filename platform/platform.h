@@ -45,6 +45,13 @@ class Platform {
   // Pad's Refresh: show the playfield now.
   virtual void PresentNow() = 0;
 
+  // The handlers of one event begin and end (an event within an event
+  // comes as one): what they play can wait for the end, so that it
+  // reaches the player as one change and nothing that a later handler of
+  // the event cuts off is heard.
+  virtual void HandlerBegins() {}
+  virtual void HandlerEnds() {}
+
   // What the replay driver reports; the real window has nothing to do here.
   // SoundRequested: PlaySound passed its SoundOn test for sound n.
   virtual void SoundRequested(int /*n*/) {}

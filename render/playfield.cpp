@@ -24,14 +24,10 @@ constexpr PlainColours kPlainColours[kOrdinaryBricks.Last + 1] = {
 // paint over it.
 bool InBossArea(int c, int r) { return c >= 5 && c <= 7 && r >= 3 && r <= 8; }
 
-// The place of cell (c, r) on the Pad: everything its rectangle or its
-// sprite can cover. The places of two cells never overlap.
-constexpr TRect CellPlace(int c, int r) { return {20 * c - 18, 10 * r - 7, 20 * c + 2, 10 * r + 3}; }
-
 }  // namespace
 
 TRect TForm1::BrickArea() const {
-  return {CellPlace(1, 1).Left, CellPlace(1, 1).Top, CellPlace(kColumns, kRows).Right, CellPlace(kColumns, kRows).Bottom};
+  return {CellBox(1, 1).Left, CellBox(1, 1).Top, CellBox(kColumns, kRows).Right, CellBox(kColumns, kRows).Bottom};
 }
 
 // A cell's drawing depends on its code alone, so a cell whose place still
@@ -59,7 +55,8 @@ void TForm1::DrawBricks() {
     if (RedrawColumn != 0 && RedrawColumn != c) continue;
     for (int r = 1; r <= kRows; ++r) {
       const int k = Board.Cells[CellIndex(c, r)];
-      const int x = 20 * c - 18, y = 10 * r - 7;
+      const TRect box = CellBox(c, r);
+      const int x = box.Left, y = box.Top;
       int& shown = bricks_shown_[CellIndex(c, r)];
       if (k == shown) continue;
       if (k <= kOrdinaryBricks.Last) {
@@ -68,7 +65,7 @@ void TForm1::DrawBricks() {
         if (FlashTicks > 0 || (BossActive && InBossArea(c, r))) continue;
         pad.Brush.SetColor(kPlainColours[k].Brush);
         pad.Pen.Color = kPlainColours[k].Pen;
-        pad.Rectangle(x, y, 20 * c + 1, 10 * r + 2);
+        pad.Rectangle(x, y, box.Right - 1, box.Bottom - 1);
       } else if (k == kSteelBrick) {
         BlitToPad(kSteelBrickSprite, {x, y});
       } else if (kBonusBricks.Holds(k)) {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "app/form.h"
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 #include "platform/posix/posix_files.h"
 #include "replay/recorder.h"
 #include "render/cp1252.h"
@@ -246,6 +246,12 @@ bool IsKeepingLeftover(const std::string& name) {
          std::all_of(name.end() - kTempLength, name.end(), [](char c) { return c && std::strchr(kTempChars, c); });
 }
 
+// The errors of a link() that the file system cannot make at all, rather
+// than one it refused for this name.
+bool NoHardLinks(int err) {
+  return err == EPERM || err == EMLINK || err == ENOSYS || err == EOPNOTSUPP || err == EXDEV;
+}
+
 }  // namespace
 
 std::string KeptGameName(std::int32_t score, const std::string& name, const std::string& date) {
@@ -301,7 +307,23 @@ std::string KeepGame(const std::string& folder, std::int32_t score, const std::s
   for (int n = 1;; ++n) {
     file = n == 1 ? base : stem + "-" + std::to_string(n) + kEnding;
     if (::linkat(dir, temp.c_str(), dir, file.c_str(), 0) == 0) break;
-    if (errno != EEXIST || n >= 1000) throw fail("cannot link", folder + "/" + file);
+    if (errno == EEXIST && n < 1000) continue;
+    if (!NoHardLinks(errno)) throw fail("cannot link", folder + "/" + file);
+    // A file system without hard links (FAT, the browser's memory): the
+    // name is taken with a new empty file, which the whole one replaces.
+    const int reserved = ::openat(dir, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (reserved < 0) {
+      if (errno == EEXIST && n < 1000) continue;
+      throw fail("cannot create", folder + "/" + file);
+    }
+    ::close(reserved);
+    if (::renameat(dir, temp.c_str(), dir, file.c_str()) != 0) {
+      const int err = errno;
+      ::unlinkat(dir, file.c_str(), 0);
+      errno = err;
+      throw fail("cannot rename", folder + "/" + file);
+    }
+    break;
   }
   ::close(fd);
   ::unlinkat(dir, temp.c_str(), 0);
@@ -351,7 +373,7 @@ std::string Today() { return LocalTime("%Y-%m-%d"); }
 
 void GameKeeper::Observe(const TForm1& form) {
   if (form.Closed()) return;
-  const bool title = form.Notebook1.PageIndex == 1;
+  const bool title = IsTitlePage(form);
   if (title_ && !title) recorder_.GameStarted();
   // The name box closes only when Enter has put the name into the table.
   if (name_entry_ && !form.NameEntry && !folder_.empty()) {
@@ -361,6 +383,7 @@ void GameKeeper::Observe(const TForm1& form) {
         table.push_back({form.ScoreValues[i], form.ScoreNames[i]});
       }
       KeepGame(folder_, form.Score, form.TypedName, Date(), recorder_.KeptGame(), table);
+      if (OnKept) OnKept();
     } catch (const std::exception& e) {
       if (OnFailure) OnFailure(e.what());
     }

@@ -62,6 +62,8 @@ class GameKeeper {
 
   // A game that could not be kept, with the reason.
   std::function<void(const std::string&)> OnFailure;
+  // A game was kept (and the folder trimmed to the best).
+  std::function<void()> OnKept;
   // The date that goes into the file names.
   std::function<std::string()> Date = Today;
 

@@ -18,16 +18,6 @@ namespace {
 // The most one tick line may count; a longer stretch takes more lines.
 constexpr std::uint64_t kMaxTicksPerLine = 1'000'000'000;
 
-const char* LabelWord(RecordedLabel label) {
-  switch (label) {
-    case RecordedLabel::Start: return "START";
-    case RecordedLabel::Scores: return "SCORES";
-    case RecordedLabel::Web: return "WEB";
-    case RecordedLabel::Mail: return "MAIL";
-  }
-  return "START";
-}
-
 std::string Hex(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";
   std::string s;
@@ -215,7 +205,7 @@ void Recorder::KeyUp(std::uint16_t vk) { Line("up " + std::to_string(vk)); }
 void Recorder::Char(char c) { Line("char " + std::to_string(static_cast<unsigned char>(c))); }
 void Recorder::Ticks(std::uint64_t n) { pending_ticks_ += n; }
 void Recorder::Second() { Line("second"); }
-void Recorder::Click(RecordedLabel label) { Line(std::string("click ") + LabelWord(label)); }
+void Recorder::Click(replay::LabelName label) { Line(std::string("click ") + replay::LabelWord(label)); }
 
 void Recorder::GameStarted() {
   Line("# game " + std::to_string(++games_) + " begins with the line above");

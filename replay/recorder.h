@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "replay/script.h"
+
 namespace qeb {
 
 class Files;
@@ -26,9 +28,6 @@ struct RunStart {
 // directory, its score file read through files the way the game reads it.
 RunStart FindStart(Files& files, const std::string& win_dir, std::uint32_t seed);
 
-// The labels of the title page, as the script names their events.
-enum class RecordedLabel { Start = 1, Scores = 2, Web = 3, Mail = 4 };
-
 class Recorder {
  public:
   // Begins the recording with a comment line (when, what) and the start.
@@ -44,7 +43,7 @@ class Recorder {
   void Char(char c);
   void Ticks(std::uint64_t n);
   void Second();
-  void Click(RecordedLabel label);
+  void Click(replay::LabelName label);
 
   // The event just written started a game: a comment says so, and a kept
   // copy of the recording is watched from here.

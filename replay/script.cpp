@@ -209,12 +209,15 @@ bool ParseLine(std::string_view line, int number, Command& out, std::string& err
   if (word == "click") {
     out.kind = CommandKind::Click;
     const std::string_view arg = NextWord(rest);
-    if (arg == "START") out.label = LabelName::Start;
-    else if (arg == "SCORES") out.label = LabelName::Scores;
-    else if (arg == "WEB") out.label = LabelName::Web;
-    else if (arg == "MAIL") out.label = LabelName::Mail;
-    else if (arg.empty()) error = "missing label (START, SCORES, WEB or MAIL)";
-    else error = "unknown label " + Quote(arg) + " (START, SCORES, WEB or MAIL)";
+    bool known = false;
+    for (LabelName label : {LabelName::Start, LabelName::Scores, LabelName::Web, LabelName::Mail}) {
+      if (arg == LabelWord(label)) {
+        out.label = label;
+        known = true;
+      }
+    }
+    if (!known && arg.empty()) error = "missing label (START, SCORES, WEB or MAIL)";
+    if (!known && !arg.empty()) error = "unknown label " + Quote(arg) + " (START, SCORES, WEB or MAIL)";
     if (error.empty()) NoMore(rest, error);
     return true;
   }
@@ -348,6 +351,16 @@ Script ParseScript(std::string_view text) {
     }
   }
   return script;
+}
+
+const char* LabelWord(LabelName label) {
+  switch (label) {
+    case LabelName::Start: return "START";
+    case LabelName::Scores: return "SCORES";
+    case LabelName::Web: return "WEB";
+    case LabelName::Mail: return "MAIL";
+  }
+  return "START";
 }
 
 }  // namespace qeb::replay

@@ -20,7 +20,11 @@ enum class CommandKind {
   WatchFromHere,
 };
 enum class ImageName { Pad, Ind, Zzas, Window };
-enum class LabelName { Start, Scores, Web, Mail };
+// The labels of the title page, numbered as the form numbers them
+// (SensorLabel1 to SensorLabel4).
+enum class LabelName { Start = 1, Scores, Web, Mail };
+// The word a script names a label by: START, SCORES, WEB, MAIL.
+const char* LabelWord(LabelName label);
 
 struct Command {
   CommandKind kind = CommandKind::State;

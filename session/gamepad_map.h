@@ -15,7 +15,7 @@ namespace qeb {
 
 // The buttons that play, as the standard layouts name them; in a polled
 // state, bit n is the button n of this list.
-enum class PadButton { kDpadLeft, kDpadRight, kA, kStart, kY, kBack };
+enum class GamepadButton { kDpadLeft, kDpadRight, kA, kStart, kY, kBack };
 
 class GamepadKeys {
  public:
@@ -33,12 +33,12 @@ class GamepadKeys {
 
   // A button of a known gamepad went down or up. title_page: which key
   // Start is.
-  void Button(int pad, PadButton button, bool down, bool title_page);
+  void Button(int pad, GamepadButton button, bool down, bool title_page);
   // The left stick's lean, -32768 (left) to 32767 (right).
   void Stick(int pad, int x);
 
   // A gamepad's state now, for a platform that reads states rather than
-  // events: the PadButton bits held and the stick. A gamepad not known yet
+  // events: the GamepadButton bits held and the stick. A gamepad not known yet
   // is plugged in.
   void Poll(int pad, unsigned buttons, int stick_x, bool title_page);
 
@@ -51,7 +51,7 @@ class GamepadKeys {
  private:
   // The gamepad's inputs that are keys, in the order of KeySource::key.
   enum Input { kLeft, kRight, kA, kStart, kY, kBack, kInputs };
-  struct Pad {
+  struct Gamepad {
     int id = -1;
     bool dpad_left = false, dpad_right = false;
     int stick = 0;  // -1 left, 0 in the dead zone, 1 right
@@ -59,14 +59,14 @@ class GamepadKeys {
     std::uint16_t down[kInputs] = {};  // the key each input holds down, 0 none
   };
 
-  Pad* Find(int id);
-  void Press(Pad& pad, PadButton button, bool down, bool title_page);
+  Gamepad* Find(int id);
+  void Press(Gamepad& pad, GamepadButton button, bool down, bool title_page);
   // Presses or releases input's key (vk on a press) when its state changed.
-  void Set(Pad& pad, Input input, bool down, std::uint16_t vk);
-  void Arrows(Pad& pad);
+  void Set(Gamepad& pad, Input input, bool down, std::uint16_t vk);
+  void Arrows(Gamepad& pad);
 
   KeyOut out_;
-  std::vector<Pad> pads_;
+  std::vector<Gamepad> gamepads_;
 };
 
 }  // namespace qeb

@@ -26,7 +26,7 @@ TSensorLabel& LabelPointer::Label(int n) const {
 }
 
 int LabelPointer::LabelAt(TPoint p) const {
-  if (form_.Notebook1.PageIndex != kTitlePage) return 0;
+  if (!IsTitlePage(form_)) return 0;
   for (int n = 1; n <= 4; ++n) {
     const TSensorLabel& l = Label(n);
     if (!l.Visible) continue;
@@ -69,7 +69,7 @@ void LabelPointer::ButtonUp(int button) {
 // Label n's event: the click of labels 1, 3 and 4, the press on label 2.
 void LabelPointer::Click(int label) {
   if (form_.Closed()) return;
-  if (recorder_) recorder_->Click(static_cast<RecordedLabel>(label));
+  if (recorder_) recorder_->Click(static_cast<replay::LabelName>(label));
   switch (label) {
     case 1: form_.Dispatch([this] { form_.SensorLabel1Click(); }); break;
     case 2: form_.Dispatch([this] { form_.SensorLabel2MouseDown(); }); break;

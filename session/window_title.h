@@ -7,10 +7,18 @@ namespace qeb {
 
 class TForm1;
 
+// The game's name: the window's title while the form has no caption, and
+// the title of its message boxes and of the page.
+inline constexpr const char* kGameTitle = "QEB Tolvan";
+
 // " — paused" while a game stands still because the player paused it (not
 // while the ball waits on the paddle or the game is over), and " — auto-move"
 // while auto-move is on and the game page shows; both, in that order, or
 // nothing. UTF-8.
 std::string TitleStatus(const TForm1& form);
+
+// The whole title: the form's caption (code page 1252), or the game's name
+// without one, then its status. UTF-8.
+std::string WindowTitle(const TForm1& form);
 
 }  // namespace qeb

@@ -14,12 +14,10 @@
 #include <vector>
 
 #include "app/form.h"
-#include "session/frame.h"
-#include "session/gamepad_map.h"
-#include "session/held_keys.h"
-#include "session/mouse.h"
-#include "session/timers.h"
 #include "app/virtual_keys.h"
+#include "replay/kept_games.h"
+#include "session/session.h"
+#include "session/timers.h"
 #include "frontends/browser/keymap.h"
 #include "frontends/browser/steering.h"
 #include "frontends/browser/web_platform.h"
@@ -35,12 +33,22 @@ void qeb_js_title(const char* text);
 void qeb_js_cursor(int hand);
 void qeb_js_shows(int title_page, int name_entry);
 void qeb_js_wake(double ms);
+void qeb_js_store(const char* name, const std::uint8_t* bytes, std::size_t size);
+void qeb_js_store_delete(const char* name);
 }
 
 namespace qeb {
 namespace {
 
-inline constexpr const char* kTitle = "QEB Tolvan";
+// The kept games in the data folder, by the names the page's store gives
+// them ("replays/" and the file's name). At the start they are the ones
+// the page found stored.
+std::vector<std::string> KeptGameNames() {
+  const std::string folder = std::string(kWebDataFolder) + "/replays";
+  std::vector<std::string> names;
+  for (const std::string& path : KeptGames(folder)) names.push_back("replays" + path.substr(folder.size()));
+  return names;
+}
 
 // What page.js tells of a finger on the canvas or on the strip below it.
 enum TouchKind {
@@ -52,77 +60,57 @@ enum TouchKind {
   kTouchOtherTap = 5,   // a tap of another finger while the first is held
 };
 
-class Page {
+class Page : public SessionView {
  public:
-  Page() : form_(platform_), pointer_(form_) {
-    platform_.present = [this] { Present(); };
+  Page() : session_(platform_, *this, Setup()) {
+    platform_.present = [this] { session_.Refreshed(); };
   }
 
-  TForm1& form() { return form_; }
+  Session& session() { return session_; }
 
-  void Start() {
-    timers_ = LoopTimers(LoopClock::now());
-    AfterHandler();
-  }
+  void Start() { session_.Start(LoopClock::now()); }
 
   // One animation frame: the timers whose deadlines have come.
   void Frame() {
-    if (form_.Closed()) return;
-    const auto now = LoopClock::now();
-    if (timers_.Timer1(now, form_.Timer1WouldIdle())) {
-      const auto start = LoopClock::now();
-      form_.Dispatch([this] { form_.Timer1Timer(); });
-      // The paddle moved: a held finger may now be reached, or the arrow
-      // toward it may need pressing again.
-      Steer();
-      AfterHandler();
+    if (session_.Closed()) return;
+    const std::uint64_t ticks_before = session_.timer1_stats().Count();
+    const auto start = LoopClock::now();
+    session_.Advance(start);
+    if (session_.timer1_stats().Count() != ticks_before) {
       const double ms = std::chrono::duration<double, std::milli>(LoopClock::now() - start).count();
       ++ticks_;
       tick_total_ms_ += ms;
       tick_worst_ms_ = std::max(tick_worst_ms_, ms);
       if (tick_ms_.size() < kTicksKept) tick_ms_.push_back(ms);
     }
-    if (!form_.Closed() && timers_.Timer2(LoopClock::now())) {
-      form_.Dispatch([this] { form_.Timer2Timer(); });
-      AfterHandler();
-    }
   }
 
   bool Key(bool down, const char* code, const char* key, bool ctrl_or_meta) {
     const std::uint16_t vk = VirtualKeyForDom(code, key);
-    if (vk == 0 || form_.Closed()) return false;
+    if (vk == 0 || session_.Closed()) return false;
     // A key is known by its place, as the desktop knows it by its scancode.
     const auto place = static_cast<int>(std::hash<std::string_view>{}(code));
-    AnyKey({kKeyboard, place}, vk, down, down ? TypedByDomKey(vk, key, ctrl_or_meta) : std::string_view{});
+    session_.Key({kKeyboard, place}, vk, down, down ? TypedByDomKey(vk, key, ctrl_or_meta) : std::string_view{});
     return true;
   }
 
-  // The page lost the keyboard (another window or tab has it): the keys
-  // held then come up where the page cannot hear them, so none of them is
-  // pressed again after a later key-up.
-  void KeyboardLost() { held_.Forget(kKeyboard); }
+  // The page lost the keyboard (another window or tab has it).
+  void KeyboardLost() { session_.KeyboardLost(); }
 
-  // A gamepad's state as the page read it this frame: the PadButton bits
+  // A gamepad's state as the page read it this frame: the GamepadButton bits
   // held and the left stick, -32767 to 32767.
-  void Gamepad(int pad, unsigned buttons, int stick_x) {
-    if (!form_.Closed()) pads_.Poll(pad, buttons, stick_x, form_.Notebook1.PageIndex == kTitlePage);
-  }
-  void GamepadGone(int pad) {
-    if (!form_.Closed()) pads_.Unplugged(pad);
-  }
+  void Gamepad(int pad, unsigned buttons, int stick_x) { session_.GamepadPoll(pad, buttons, stick_x); }
+  void GamepadGone(int pad) { session_.GamepadUnplugged(pad); }
 
   // kind: 0 moved, 1 button down, 2 button up, 3 left the canvas. x and y
   // in client pixels; button as the page numbers them (0 the left one).
   void Pointer(int kind, int x, int y, int button) {
-    if (form_.Closed()) return;
     if (kind == 3) {
-      pointer_.Left();
-    } else {
-      pointer_.MovedTo({x, y});
-      if (kind == 1) pointer_.ButtonDown(button + 1);
-      if (kind == 2) pointer_.ButtonUp(button + 1);
+      session_.PointerLeft();
+      return;
     }
-    AfterHandler();
+    session_.PointerMoved({x, y});
+    if (kind == 1 || kind == 2) session_.PointerButton(button + 1, kind == 1);
   }
 
   // A finger at client pixel (x, y). On the title page it is the mouse on
@@ -132,64 +120,39 @@ class Page {
   // finger does is settled when it touches, so the tap on START that
   // shows the game page is not also a Space there.
   void Touch(int kind, int x, int y) {
-    if (form_.Closed()) return;
-    if (kind == kTouchOtherTap) {
-      if (form_.Notebook1.PageIndex != kTitlePage) Press(vkSpace);
-      AfterHandler();
-      return;
-    }
-    if (kind == kTouchDown) touch_on_labels_ = form_.Notebook1.PageIndex == kTitlePage;
-    const bool lifted = kind == kTouchLifted || kind == kTouchTapped || kind == kTouchTakenBack;
-    if (touch_on_labels_) {
-      if (kind == kTouchTakenBack) {
-        pointer_.Left();  // a release off the labels clicks nothing
-      } else {
-        pointer_.MovedTo({x, y});
-      }
-      if (kind == kTouchDown) pointer_.ButtonDown(kPrimaryButton);
-      if (lifted) {
-        pointer_.ButtonUp(kPrimaryButton);
-        pointer_.Left();  // no hover is left behind under a lifted finger
-      }
-    } else {
-      finger_ = lifted ? std::nullopt : std::optional<int>(x);
-      Steer();
-      if (kind == kTouchTapped && !form_.Closed()) Press(vkSpace);
-    }
-    AfterHandler();
+    if (session_.Closed()) return;
+    session_.Together([&] { TouchEvent(kind, x, y); });
   }
 
   // A character typed into the page's name field, UTF-8: true when the
   // game took it into the name. It goes to the game as the desktop's typed
   // characters do, refused when code page 1252 has no byte for it.
   bool TypeInName(const char* utf8) {
+    const TForm1& form = session_.form();
     std::string text;
-    if (form_.Closed() || !form_.NameEntry || !Utf8ToCp1252(utf8, text) || text.size() != 1) return false;
-    const std::size_t before = form_.TypedName.size();
-    form_.Dispatch([&] { form_.FormKeyPress(text[0]); });
-    AfterHandler();
-    return form_.TypedName.size() > before;
+    if (form.Closed() || !form.NameEntry || !Utf8ToCp1252(utf8, text) || text.size() != 1) return false;
+    const std::size_t before = form.TypedName.size();
+    session_.FormChar(text[0]);
+    return form.TypedName.size() > before;
   }
 
   // 0 the name typed so far, 1 to 7 the names of the best players; UTF-8.
   std::string Text(int which) const {
-    if (which == 0) return Cp1252ToUtf8(form_.TypedName);
-    if (which >= 1 && which <= kScoreSlots) return Cp1252ToUtf8(form_.ScoreNames[which]);
+    const TForm1& form = session_.form();
+    if (which == 0) return Cp1252ToUtf8(form.TypedName);
+    if (which >= 1 && which <= kScoreSlots) return Cp1252ToUtf8(form.ScoreNames[which]);
     return {};
   }
 
-  void Close() { form_.Close(); }
+  void Close() { session_.Close(); }
 
-  // Shows what is new since the last frame: only the rectangles that
-  // changed are converted and handed to the canvas.
-  void Present() {
-    const std::vector<TRect> rects = picture_.Update(form_);
-    if (rects.empty()) return;
-    const Bitmap& shown_ = picture_.Picture();
+  // Only the rectangles that changed are converted and handed to the
+  // canvas.
+  void Picture(const Bitmap& picture, const std::vector<TRect>& changed) override {
     rgba_.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight * 4);
-    for (const TRect& r : rects) {
+    for (const TRect& r : changed) {
       for (int y = r.Top; y < r.Bottom; ++y) {
-        const TColor* in = shown_.Pixels().data() + static_cast<std::size_t>(y) * kClientWidth;
+        const TColor* in = picture.Pixels().data() + static_cast<std::size_t>(y) * kClientWidth;
         std::uint8_t* out = rgba_.data() + (static_cast<std::size_t>(y) * kClientWidth) * 4;
         for (int x = r.Left; x < r.Right; ++x) {
           out[4 * x] = static_cast<std::uint8_t>(in[x] >> 16);
@@ -201,13 +164,33 @@ class Page {
       qeb_js_upload(rgba_.data(), kClientWidth, kClientHeight, r.Left, r.Top, r.Width(), r.Height());
     }
   }
+  void Title(const std::string& utf8) override { qeb_js_title(utf8.c_str()); }
+  void HandCursor(bool hand) override { qeb_js_cursor(hand); }
+  // The page shows its pause button with the game page and its name field
+  // with the name box.
+  void Handled(const TForm1& form) override {
+    // A handler may have moved the next deadline (Enter on the title page
+    // starts the ticks): the page sleeps until that one.
+    qeb_js_wake(NextWakeMs());
+    const int shows = (IsTitlePage(form) ? 1 : 0) | (form.NameEntry ? 2 : 0);
+    if (shows == shows_) return;
+    shows_ = shows;
+    qeb_js_shows(shows & 1, shows >> 1);
+  }
+
+  // How long the page may sleep before a timer is due; -1 once closed.
+  double NextWakeMs() const {
+    if (session_.Closed()) return -1;
+    const auto wake = session_.NextWake();
+    return std::max(0.0, std::chrono::duration<double, std::milli>(wake - LoopClock::now()).count());
+  }
 
   double TickStat(int which) const {
     switch (which) {
       case 0: return static_cast<double>(ticks_);
       case 1: return ticks_ ? tick_total_ms_ / static_cast<double>(ticks_) : 0;
       case 2: return tick_worst_ms_;
-      case 3: return timers_.timer1_stats().MeanIntervalMs();
+      case 3: return session_.timer1_stats().MeanIntervalMs();
       case 4: return Percentile(0.99);
       default: return 0;
     }
@@ -219,6 +202,7 @@ class Page {
 
   // A few of the game's variables, for the browser tests and the figures.
   int Probe(int which) const {
+    const TForm1& form_ = session_.form();
     switch (which) {
       case 0: return form_.Notebook1.PageIndex;
       case 1: return form_.NameEntry;
@@ -242,9 +226,68 @@ class Page {
   }
 
  private:
-  static constexpr int kPrimaryButton = 1;  // as LabelPointer numbers them
+  static constexpr int kPrimaryButton = 1;  // as the session numbers them
   // Ticks whose times are kept for the percentile: a board's worth and more.
   static constexpr std::size_t kTicksKept = 20000;
+
+  // Every run is written down in memory, and a game that earns a place
+  // among the best players is kept in the data folder.
+  SessionSetup Setup() {
+    SessionSetup setup;
+    setup.record = true;
+    setup.data_folder = kWebDataFolder;
+    setup.comment = "qeb-tolvan " QEB_VERSION " in a browser, recorded " + LocalTime("%Y-%m-%d %H:%M:%S");
+    setup.kept_folder = std::string(kWebDataFolder) + "/replays";
+    setup.failure = [this](const std::string& why) { platform_.ShowMessage(why); };
+    setup.kept = [this] { StoreKeptGames(); };
+    // The paddle moved: a held finger may now be reached, or the arrow
+    // toward it may need pressing again.
+    setup.after_tick = [this] { Steer(); };
+    return setup;
+  }
+
+  // The kept games last in the page's IndexedDB as the score file does,
+  // under "replays/" and their names: the new ones are stored, the ones
+  // the best have pushed out are deleted.
+  void StoreKeptGames() {
+    std::vector<std::string> now = KeptGameNames();
+    for (const std::string& name : now) {
+      if (std::find(stored_.begin(), stored_.end(), name) != stored_.end()) continue;
+      const std::string path = std::string(kWebDataFolder) + "/" + name;
+      const FileRead file = platform_.files().Read(path, FileAccess::Read, SIZE_MAX);
+      if (file.result == FileRead::Result::Read) qeb_js_store(name.c_str(), file.bytes.data(), file.bytes.size());
+    }
+    for (const std::string& name : stored_) {
+      if (std::find(now.begin(), now.end(), name) == now.end()) qeb_js_store_delete(name.c_str());
+    }
+    stored_ = std::move(now);
+  }
+
+  void TouchEvent(int kind, int x, int y) {
+    const TForm1& form = session_.form();
+    if (kind == kTouchOtherTap) {
+      if (!IsTitlePage(form)) Press(vkSpace);
+      return;
+    }
+    if (kind == kTouchDown) touch_on_labels_ = IsTitlePage(form);
+    const bool lifted = kind == kTouchLifted || kind == kTouchTapped || kind == kTouchTakenBack;
+    if (touch_on_labels_) {
+      if (kind == kTouchTakenBack) {
+        session_.PointerLeft();  // a release off the labels clicks nothing
+      } else {
+        session_.PointerMoved({x, y});
+      }
+      if (kind == kTouchDown) session_.PointerButton(kPrimaryButton, true);
+      if (lifted) {
+        session_.PointerButton(kPrimaryButton, false);
+        session_.PointerLeft();  // no hover is left behind under a lifted finger
+      }
+    } else {
+      finger_ = lifted ? std::nullopt : std::optional<int>(x);
+      Steer();
+      if (kind == kTouchTapped) Press(vkSpace);
+    }
+  }
 
   // The time that this share of the kept ticks took at most. A tick the
   // browser's thread lost the processor in shows in the worst, not here.
@@ -256,104 +299,30 @@ class Page {
     return sorted[k];
   }
 
-  // A key of the keyboard or of a gamepad, as the desktop's window takes
-  // it. Any key-up stops the paddle; an arrow still held goes on at once
-  // instead of waiting for an auto-repeat that a keyboard gives only to the
-  // key pressed last, and a gamepad never. typed: what the key-down types
-  // besides its key, UTF-8.
-  void AnyKey(KeySource source, std::uint16_t vk, bool down, std::string_view typed) {
-    if (down) {
-      held_.Down(source, vk);
-      KeyDown(vk, typed);
-      return;
-    }
-    held_.Up(source);
-    if (form_.Closed()) return;
-    form_.Dispatch([&] { form_.FormKeyUp(vk); });
-    AfterHandler();
-    if (const std::uint16_t again = held_.Latest(); again != 0) KeyDown(again, {});
-  }
-
-  void KeyDown(std::uint16_t vk, std::string_view typed) {
-    if (form_.Closed()) return;
-    form_.Dispatch([&] { form_.FormKeyDown(vk); });
-    AfterHandler();
-    // Names are code page 1252; a character it has no byte for is not
-    // typed at all rather than typed as something else.
-    std::string text;
-    if (!Utf8ToCp1252(std::string(typed), text)) return;
-    for (char c : text) {
-      if (form_.Closed()) break;
-      form_.Dispatch([&] { form_.FormKeyPress(c); });
-      AfterHandler();
-    }
-  }
-
   // A key pressed and released, as a touch control presses it.
   void Press(std::uint16_t vk) {
-    form_.Dispatch([&] { form_.FormKeyDown(vk); });
-    if (!form_.Closed()) form_.Dispatch([&] { form_.FormKeyUp(vk); });
+    session_.FormKeyDown(vk);
+    session_.FormKeyUp(vk);
   }
 
   // The arrows toward the steering finger. Only the game page outside the
   // name box steers; elsewhere a held arrow is let go.
   void Steer() {
-    if (form_.Closed()) return;
-    const bool steers = form_.Notebook1.PageIndex != kTitlePage && !form_.NameEntry;
+    const TForm1& form = session_.form();
+    if (form.Closed()) return;
+    const bool steers = !IsTitlePage(form) && !form.NameEntry;
     const PaddleSteering::Keys keys = steering_.Toward(
-        steers ? finger_ : std::nullopt, {form_.PaddleX, form_.Paddle.Width, form_.PaddleStep, form_.PaddleMove});
-    if (keys.up) form_.Dispatch([&] { form_.FormKeyUp(keys.up); });
-    if (keys.down && !form_.Closed()) form_.Dispatch([&] { form_.FormKeyDown(keys.down); });
+        steers ? finger_ : std::nullopt, {form.PaddleX, form.Paddle.Width, form.PaddleStep, form.PaddleMove});
+    if (keys.up) session_.FormKeyUp(keys.up);
+    if (keys.down) session_.FormKeyDown(keys.down);
   }
 
-  // What shows at the end of every handler, as on the desktop: the labels
-  // under a pointer that may not have moved, the cursor, the caption, the
-  // picture.
-  void AfterHandler() {
-    if (form_.Closed()) return;
-    const bool hand = pointer_.Update();
-    if (hand != hand_) qeb_js_cursor(hand_ = hand);
-    // The page shows its pause button with the game page and its name
-    // field with the name box.
-    const int shows = (form_.Notebook1.PageIndex == kTitlePage ? 1 : 0) | (form_.NameEntry ? 2 : 0);
-    if (shows != shows_) {
-      shows_ = shows;
-      qeb_js_shows(shows & 1, shows >> 1);
-    }
-    if (form_.Caption != caption_) {
-      caption_ = form_.Caption;
-      qeb_js_title((caption_.empty() ? std::string(kTitle) : Cp1252ToUtf8(caption_)).c_str());
-    }
-    Present();
-    // A handler may have moved the next deadline (Enter on the title page
-    // starts the ticks): the page sleeps until that one.
-    qeb_js_wake(NextWakeMs());
-  }
-
- public:
-  // How long the page may sleep before a timer is due; -1 once closed.
-  double NextWakeMs() const {
-    if (form_.Closed()) return -1;
-    const auto wake = timers_.NextWake(form_.Timer1WouldIdle());
-    return std::max(0.0, std::chrono::duration<double, std::milli>(wake - LoopClock::now()).count());
-  }
-
- private:
   WebPlatform platform_;
-  TForm1 form_;
-  LabelPointer pointer_;
-  LoopTimers timers_{LoopClock::now()};
-  ClientPicture picture_;
+  Session session_;
   std::vector<std::uint8_t> rgba_;
-  std::string caption_ = "\x01";  // no caption set yet
-  bool hand_ = false;
+  // The kept games the page's store holds, as it names them.
+  std::vector<std::string> stored_ = KeptGameNames();
   int shows_ = -1;  // not told yet
-  HeldArrows held_;
-  // What a gamepad presses types nothing but the control character of
-  // Enter, as the desktop's gamepads do.
-  GamepadKeys pads_{[this](KeySource source, std::uint16_t vk, bool down) {
-    AnyKey(source, vk, down, down ? TypedByDomKey(vk, {}, false) : std::string_view{});
-  }};
   PaddleSteering steering_;
   std::optional<int> finger_;
   bool touch_on_labels_ = false;
@@ -432,6 +401,6 @@ EMSCRIPTEN_KEEPALIVE std::size_t qeb_web_clip_size() { return qeb::ParseWaveClip
 int main() {
   // The page is made once and lives as long as the page does.
   qeb::g_page = new qeb::Page();
-  if (!qeb::g_page->form().Closed()) qeb::g_page->Start();
+  if (!qeb::g_page->session().Closed()) qeb::g_page->Start();
   return 0;
 }

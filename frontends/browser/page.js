@@ -12,7 +12,7 @@
   // pause button and the name field.
   var touchScreen = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
 
-  // ---- the score file's bytes in IndexedDB --------------------------------
+  // ---- the score file's bytes and the kept games in IndexedDB -------------
   // Written through at every save, so a tab that is closed or killed loses
   // nothing that the game saved.
   var store = {
@@ -533,8 +533,8 @@
   // with the standard layout (any other puts its buttons anywhere) and
   // turns what changed into keys, as the desktop does with a pad's events.
   // The standard layout's buttons for d-pad left, d-pad right, A, Start, Y
-  // and Back, in the order of the game's bits (PadButton).
-  var kPadButtons = [14, 15, 0, 9, 3, 8];
+  // and Back, in the order of the game's bits (GamepadButton).
+  var kGamepadButtons = [14, 15, 0, 9, 3, 8];
   var padsHeld = {};  // index -> the bits of the last state told
 
   function pollGamepads() {
@@ -544,8 +544,8 @@
       var pad = pads[i];
       if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
       var bits = 0;
-      for (var b = 0; b < kPadButtons.length; b++) {
-        var button = pad.buttons[kPadButtons[b]];
+      for (var b = 0; b < kGamepadButtons.length; b++) {
+        var button = pad.buttons[kGamepadButtons[b]];
         if (button && button.pressed) bits |= 1 << b;
       }
       var x = Math.max(-1, Math.min(1, pad.axes[0] || 0));
@@ -608,7 +608,12 @@
   Module['onRuntimeInitialized'] = function () {
     Promise.all([store.open().then(store.load), decodeClip()]).then(function (results) {
       FS.mkdirTree('/qeb');
-      results[0].forEach(function (file) { FS.writeFile('/qeb/' + file[0], file[1]); });
+      results[0].forEach(function (file) {
+        // The kept games are stored under "replays/" and their names.
+        var slash = file[0].lastIndexOf('/');
+        if (slash > 0) FS.mkdirTree('/qeb/' + file[0].slice(0, slash));
+        FS.writeFile('/qeb/' + file[0], file[1]);
+      });
       listen();
       callMain([]);
       canvas.focus();

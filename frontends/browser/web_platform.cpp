@@ -35,7 +35,7 @@ void WebPlatform::ShowMessage(const std::string& text) { qeb_js_message(text.c_s
 void WebPlatform::ShellOpen(const std::string& target) { qeb_js_open(ShellUrl(target).c_str()); }
 
 std::string WebPlatform::WindowsDirectory() {
-  const std::string dir = kWebWindowsDirectory;
+  const std::string dir = kWebDataFolder;
   ::mkdir(dir.c_str(), 0700);
   ::mkdir((dir + "/Temp").c_str(), 0700);
   return dir;

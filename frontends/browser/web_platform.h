@@ -12,8 +12,8 @@
 
 namespace qeb {
 
-// The folder that stands for the Windows directory in the page's files.
-inline constexpr const char* kWebWindowsDirectory = "/qeb";
+// The data folder in the page's files: it stands for the Windows directory.
+inline constexpr const char* kWebDataFolder = "/qeb";
 
 class WebPlatform : public Platform {
  public:
@@ -30,7 +30,7 @@ class WebPlatform : public Platform {
   std::function<void()> present;
 
  private:
-  WebFiles files_{kWebWindowsDirectory};
+  WebFiles files_{kWebDataFolder};
 };
 
 }  // namespace qeb

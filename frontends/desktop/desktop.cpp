@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
+#include "session/session.h"
 #include "session/shell_url.h"
+#include "session/window_title.h"
 #include "frontends/desktop/audio.h"
 #include "frontends/desktop/screen.h"
 
@@ -126,13 +128,13 @@ void NoteTermination(int sig) {
 // clicks OK. False when no box could be shown.
 bool ShowBox(SDL_Window* parent, const std::string& text) {
   const pid_t pid = ::fork();
-  if (pid < 0) return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent) == 0;
+  if (pid < 0) return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kGameTitle, text.c_str(), parent) == 0;
   if (pid == 0) {
     ::setpgid(0, 0);
     // The game's own signal handling is not the box's: a termination ends it.
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
-    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kMessageTitle, text.c_str(), parent);
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kGameTitle, text.c_str(), parent);
     ::_exit(shown == 0 ? 0 : 1);
   }
   ::setpgid(pid, pid);
@@ -231,9 +233,9 @@ SdlPlatform::SdlPlatform(Screen& screen, const DataFolder* folder)
 
 void SdlPlatform::ShowMessage(const std::string& text) {
   // The box waits for the player; what the handler played so far does not,
-  // nor the picture of the last refresh.
+  // nor the picture of its last refresh.
   SdlSoundHandler::HandOverNow();
-  if (!DisplayGone()) screen_.ShowComposed();
+  if (session_ && !DisplayGone()) session_->ShowRefreshed();
   ShowDesktopMessage(screen_.shown() ? screen_.window() : nullptr, text);
 }
 
@@ -253,7 +255,7 @@ std::unique_ptr<AudioOut> SdlPlatform::OpenAudio(std::string& error) { return Ma
 // The Pad's refresh: the picture is taken now and shown once, as the
 // handler ends (or before a message box it shows).
 void SdlPlatform::PresentNow() {
-  if (form_ && !DisplayGone()) screen_.Compose(*form_);
+  if (session_ && !DisplayGone()) session_->Refreshed();
 }
 
 }  // namespace qeb

@@ -3,9 +3,11 @@
 // folder, the sound device and the screen.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
+#include "frontends/desktop/audio.h"
 #include "platform/posix/posix_files.h"
 
 struct SDL_Window;
@@ -14,7 +16,7 @@ namespace qeb {
 
 class DataFolder;
 class Screen;
-class TForm1;
+class Session;
 
 // A message box titled "QEB Tolvan" over parent (or none), its text wrapped
 // to lines that fit a screen; on standard error (as one line) when no box
@@ -71,13 +73,18 @@ class SdlPlatform : public Platform {
   Files& files() override { return files_; }
   std::unique_ptr<AudioOut> OpenAudio(std::string& error) override;
   void PresentNow() override;
+  // What one event plays reaches the device as one change.
+  void HandlerBegins() override { handler_.emplace(); }
+  void HandlerEnds() override { handler_.reset(); }
 
-  void Attach(TForm1* form) { form_ = form; }
+  // The session whose picture the form shows now and then (null: none).
+  void Attach(Session* session) { session_ = session; }
 
  private:
   Screen& screen_;
   const DataFolder* folder_;
-  TForm1* form_ = nullptr;
+  Session* session_ = nullptr;
+  std::optional<SdlSoundHandler> handler_;
   PosixFiles files_;
 };
 

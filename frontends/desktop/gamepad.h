@@ -1,26 +1,27 @@
 #pragma once
 // The desktop's gamepads: any controller SDL's game-controller database
 // knows is taken, plugged in before the game or while it runs, and its
-// buttons and stick go to the keys they stand for (session/gamepad_map.h).
+// buttons and stick go to the session, which presses the keys they stand
+// for (session/gamepad_map.h).
 #include <SDL_events.h>
 #include <SDL_gamecontroller.h>
 
 #include <vector>
 
-#include "session/gamepad_map.h"
-
 namespace qeb {
+
+class Session;
 
 class Gamepads {
  public:
-  explicit Gamepads(GamepadKeys::KeyOut out) : keys_(std::move(out)) {}
+  explicit Gamepads(Session& session) : session_(session) {}
   ~Gamepads();
   Gamepads(const Gamepads&) = delete;
   Gamepads& operator=(const Gamepads&) = delete;
 
   // Takes the game-controller events (a gamepad came or went, a button, an
-  // axis); false for any other event. title_page: which key Start is.
-  bool Handle(const SDL_Event& e, bool title_page);
+  // axis); false for any other event.
+  bool Handle(const SDL_Event& e);
 
  private:
   struct Open {
@@ -31,7 +32,7 @@ class Gamepads {
   void Added(int device_index);
   void Removed(SDL_JoystickID id);
 
-  GamepadKeys keys_;
+  Session& session_;
   std::vector<Open> open_;
 };
 

@@ -1,4 +1,4 @@
 // The program entry: the desktop shell runs the main window.
 #include "frontends/desktop/start.h"
 
-int main(int argc, char** argv) { return qeb::RunSdlShell(argc, argv); }
+int main(int argc, char** argv) { return qeb::RunDesktop(argc, argv); }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "session/window_title.h"
+
 #ifndef QEB_VERSION
 #define QEB_VERSION "unknown"
 #endif
@@ -151,6 +153,6 @@ std::string UsageText() {
   return text;
 }
 
-std::string VersionText() { return "QEB Tolvan " QEB_VERSION "\n"; }
+std::string VersionText() { return std::string(kGameTitle) + " " QEB_VERSION "\n"; }
 
 }  // namespace qeb

@@ -36,7 +36,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args);
 // The usage for --help: the options (from the same table the parser reads),
 // the keys and the files.
 std::string UsageText();
-// "QEB Tolvan 1.41", for --version.
+// "QEB Tolvan" and the version of the build (the project's version in
+// CMakeLists.txt), for --version.
 std::string VersionText();
 
 // The exit status for a command line the program does not understand.

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "app/form.h"
 #include "assets/embedded.h"
 #include "render/png.h"
 #include "frontends/desktop/start.h"
-#include "render/cp1252.h"
 #include "render/window.h"
+#include "session/window_title.h"
 
 namespace qeb {
 
@@ -37,7 +36,7 @@ bool Screen::Create(std::string& error, WindowChoice choice) {
   scale_ = choice.scale > 0 ? std::min(choice.scale, FittingScale(usable)) : ClientScale(usable.w, usable.h);
   fullscreen_ = choice.fullscreen;
   const Uint32 flags = SDL_WINDOW_HIDDEN | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow(kMessageTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(kGameTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kClientWidth * scale_, kClientHeight * scale_, flags);
   if (!window_) return Fail(error);
   if (!Surface()) return Fail(error);
@@ -85,39 +84,31 @@ void Screen::Centre() {
 void Screen::Show() {
   SDL_ShowWindow(window_);
   shown_ = true;
+  // A picture handed over while the window was hidden comes up whole.
+  if (picture_ && stale_) Redraw();
 }
 
-void Screen::Compose(TForm1& form) {
-  if (!shown_) return;
-  for (const TRect& r : picture_.Update(form)) pending_.Add(r);
-}
-
-void Screen::ShowComposed() {
-  if (pending_.Empty()) return;
-  SDL_Surface* surface = Surface();
-  if (!surface) return;
-  const std::vector<TRect> rects = pending_.Rects();
-  pending_.Clear();
-  Draw(surface, rects);
-}
-
-void Screen::Present(TForm1& form) {
-  Compose(form);
-  ShowComposed();
+void Screen::Picture(const Bitmap& picture, const std::vector<TRect>& changed) {
+  picture_ = &picture;
+  SDL_Surface* surface = shown_ ? Surface() : nullptr;
+  if (!surface) {
+    // What changed now is not all that the window will lack.
+    stale_ = true;
+    return;
+  }
+  Draw(surface, changed);
 }
 
 void Screen::Redraw() {
   SDL_Surface* surface = Surface();
-  if (!surface || picture_.Picture().Width() == 0) return;
+  if (!surface || !picture_) return;
   Draw(surface, {{0, 0, kClientWidth, kClientHeight}}, true);
 }
 
-void Screen::SetCaption(const std::string& caption_cp1252, std::string_view status) {
-  if (caption_cp1252 == caption_ && status == status_) return;
-  caption_ = caption_cp1252;
-  status_ = status;
-  const std::string title = (caption_.empty() ? std::string(kMessageTitle) : Cp1252ToUtf8(caption_)) + status_;
-  SDL_SetWindowTitle(window_, title.c_str());
+void Screen::SetTitle(const std::string& utf8) {
+  if (utf8 == title_) return;
+  title_ = utf8;
+  SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void Screen::SetHandCursor(bool hand) {
@@ -140,7 +131,7 @@ SDL_Surface* Screen::Surface() {
     surface_h_ = s->h;
     placement_ = PlaceClient(s->w, s->h);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    if (picture_.Picture().Width() != 0) stale_ = true;
+    if (picture_) stale_ = true;
   }
   return s;
 }
@@ -161,10 +152,10 @@ void Screen::Draw(SDL_Surface* s, std::vector<TRect> rects, bool whole_window) {
   for (const TRect& r : rects) {
     SDL_Rect d{p.left + r.Left * p.scale, p.top + r.Top * p.scale, r.Width() * p.scale, r.Height() * p.scale};
     if (direct) {
-      ScaleInto(picture_.Picture(), r, p, static_cast<std::uint32_t*>(s->pixels), s->pitch);
+      ScaleInto(*picture_, r, p, static_cast<std::uint32_t*>(s->pixels), s->pitch);
     } else {
       // Any other pixel format: SDL converts while it scales.
-      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<TColor*>(picture_.Picture().Pixels().data()), kClientWidth, kClientHeight,
+      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<TColor*>(picture_->Pixels().data()), kClientWidth, kClientHeight,
                                                             32, kClientWidth * 4, SDL_PIXELFORMAT_RGB888);
       if (src) {
         SDL_Rect from{r.Left, r.Top, r.Width(), r.Height()};

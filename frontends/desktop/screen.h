@@ -10,18 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "render/canvas.h"
 #include "session/frame.h"
 #include "session/mouse.h"
+#include "session/session.h"
 #include "session/timers.h"
-#include "render/canvas.h"
-#include "render/window.h"
 
 namespace qeb {
 
-class TForm1;
-
-// The title of the window and of its message boxes.
-inline constexpr const char* kMessageTitle = "QEB Tolvan";
 // The name the desktop knows the program by.
 inline constexpr const char* kAppName = "qeb-tolvan";
 
@@ -32,12 +28,12 @@ struct WindowChoice {
   int scale = 0;
 };
 
-class Screen {
+class Screen : public SessionView {
  public:
   Screen() = default;
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
-  ~Screen();
+  ~Screen() override;
 
   // Creates the window hidden: it is shown once the form has been made. A
   // scale larger than the screen allows is brought down to what fits.
@@ -47,16 +43,11 @@ class Screen {
   bool shown() const { return shown_; }
   void Show();
 
-  // Brings the client area up to date from what the images recorded as
-  // changed, and puts what changed on the screen: an idle page costs
-  // nothing. Present is both at once, as every handler ends.
-  void Present(TForm1& form);
-  // Compose alone takes the picture as it is now, to be shown by the next
-  // Present or ShowComposed: a refresh in the middle of a handler, so that
-  // a message box the handler shows later has exactly that picture under
-  // it, as when every refresh was put on the screen at once.
-  void Compose(TForm1& form);
-  void ShowComposed();
+  // Puts what changed of the session's picture on the screen; while the
+  // window is hidden it comes up whole once shown.
+  void Picture(const Bitmap& picture, const std::vector<TRect>& changed) override;
+  void Title(const std::string& utf8) override { SetTitle(utf8); }
+  void HandCursor(bool hand) override { SetHandCursor(hand); }
   // Puts the last frame up again (the window was uncovered, or the
   // display gave it new pixels).
   void Redraw();
@@ -73,9 +64,8 @@ class Screen {
   int MaxScale() const;
   void SetScale(int scale);
 
-  // The window's title: the form's caption, then what the player should
-  // know that the picture does not say (UTF-8, e.g. " — paused").
-  void SetCaption(const std::string& caption_cp1252, std::string_view status = {});
+  // The window's title, UTF-8.
+  void SetTitle(const std::string& utf8);
   void SetHandCursor(bool hand);
 
   TPoint ClientPoint(int x, int y) const { return ToClient(x, y, placement_); }
@@ -106,10 +96,9 @@ class Screen {
   SDL_Cursor* arrow_ = nullptr;
   bool hand_shown_ = false;
   bool shown_ = false;
-  ClientPicture picture_;
-  DamageList pending_;  // composed, not yet on the screen
-  std::string caption_ = "\x01";  // no caption set yet
-  std::string status_;
+  // The picture on screen, the session's.
+  const Bitmap* picture_ = nullptr;
+  std::string title_ = "\x01";  // no title set yet
   LoopClock::time_point first_frame_{};
   long presents_ = 0;
 };

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 #include "frontends/desktop/options.h"
 #include "platform/posix/posix_files.h"
 

@@ -15,16 +15,17 @@
 #include <vector>
 
 #include "app/form.h"
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 #include "replay/kept_games.h"
-#include "frontends/desktop/options.h"
 #include "replay/recorder.h"
+#include "frontends/desktop/options.h"
 #include "frontends/desktop/desktop.h"
 #include "frontends/desktop/screen.h"
 #include "frontends/desktop/loop.h"
 #include "frontends/desktop/watch.h"
 #include "frontends/desktop/window_keys.h"
 #include "frontends/desktop/settings.h"
+#include "session/session.h"
 #include "session/timers.h"
 #include "render/glyphs.h"
 #include "replay/executor.h"
@@ -80,9 +81,9 @@ bool ReadRecording(const std::string& path, replay::Script& script) {
 }
 
 
-void PrintStats(const Shell& shell, const Screen& screen) {
+void PrintStats(const Session& session, const Screen& screen) {
   auto line = [](const char* key, double value) { std::fprintf(stderr, "qeb-tolvan-stats %s: %.3f\n", key, value); };
-  const IntervalStats& t1 = shell.timer1_stats();
+  const IntervalStats& t1 = session.timer1_stats();
   // Timer1's figures are over its calls only: the intervals between one
   // call and the next, not across the stretches (title page, pause) where
   // the tick was idle and not called.
@@ -184,63 +185,59 @@ void RunGame(Screen& screen, const Options& options, const DataFolder& folder, W
   SDL_StartTextInput();
   SdlPlatform platform(screen, &folder);
   const std::string data = folder.path();
+  long seconds = 0;
+  const TForm1* form = nullptr;
   // The form starts from the generator's own seed, and finds the score
   // file as it is now.
-  const std::uint32_t seed = TRandom{}.Seed;
-  Recorder recorder(FindStart(platform.files(), data, seed), std::string(kAppName) + " 1.41, recorded " + LocalTime("%Y-%m-%d %H:%M:%S"));
-  recorder.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
-  if (options.record) {
-    if (std::string why; !recorder.StreamTo(*options.record, why, options.replace, data)) platform.ShowMessage(why);
-  }
-  // Without a folder of its own the game keeps no games either.
-  GameKeeper keeper(recorder, folder.state() == DataFolder::State::Ready ? data + "/replays" : "");
   // A keeping killed halfway left its file; this copy holds the folder, so
   // no other is writing one.
   if (folder.state() == DataFolder::State::Ready) RemoveKeepingLeftovers(data + "/replays");
   // A save of the window's settings killed halfway left its new file too.
   if (folder.state() == DataFolder::State::Ready) RemoveSettingsLeftovers(SettingsPath());
-  keeper.OnFailure = [&platform](const std::string& why) { platform.ShowMessage(why); };
-
-  TForm1 form(platform, seed);
-  platform.Attach(&form);
+  SessionSetup setup{
+      .seed = TRandom{}.Seed,
+      .record = true,
+      .data_folder = data,
+      .comment = std::string(kAppName) + " " QEB_VERSION ", recorded " + LocalTime("%Y-%m-%d %H:%M:%S"),
+      .record_to = options.record.value_or(""),
+      .record_replace = options.replace,
+      // Without a folder of its own the game keeps no games either.
+      .kept_folder = folder.state() == DataFolder::State::Ready ? data + "/replays" : "",
+      .failure = [&platform](const std::string& why) { platform.ShowMessage(why); },
+      .kept = nullptr,
+      .every_second =
+          [&] {
+            ++seconds;
+            if (state_print == StatePrint::EverySecond) PrintState("second " + std::to_string(seconds), *form);
+          },
+      .after_tick = nullptr,
+      .closing =
+          [&] {
+            if (state_print != StatePrint::Never) PrintState("exit", *form);
+          },
+  };
+  Session session(platform, screen, std::move(setup));
+  form = &session.form();
+  platform.Attach(&session);
   g_start.form = LoopClock::now();
   // The display going away closes the game as a termination does.
   const DisplayGoneShutdown display_gone([&] {
-    if (form.Closed()) return;
-    if (state_print != StatePrint::Never) PrintState("exit", form);
-    recorder.Closing();
-    form.Close();
-    recorder.Flush();
+    if (session.Closed()) return;
+    session.Close();
+    session.recorder()->Flush();
   });
   // A damaged score file ends the program during start-up, after its
   // message; the window is then never shown.
-  if (!form.Closed()) {
-    long seconds = 0;
-    Shell::Hooks hooks{
-        .recorder = &recorder,
-        .keeper = &keeper,
-        .every_second =
-            [&] {
-              ++seconds;
-              if (state_print == StatePrint::EverySecond) PrintState("second " + std::to_string(seconds), form);
-            },
-        .closing =
-            [&] {
-              if (state_print != StatePrint::Never) PrintState("exit", form);
-              recorder.Closing();
-            },
-        .window = &window,
-    };
-    Shell shell(form, screen, std::move(hooks));
-    screen.SetCaption(form.Caption);
+  if (!session.Closed()) {
+    DesktopLoop loop(session, screen, &window);
+    screen.SetTitle(session.Title());
     screen.Show();
     // SDL reports the gamepads already plugged in as newly come, so those
     // and the ones plugged in later are taken the same way.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    shell.Run();
-    if (StatsWanted()) PrintStats(shell, screen);
+    loop.Run();
+    if (StatsWanted()) PrintStats(session, screen);
   }
-  recorder.Flush();
   platform.Attach(nullptr);
 }
 
@@ -250,7 +247,7 @@ int ClientScale(int usable_width, int usable_height) {
   return std::max(1, std::min(usable_width * 4 / 5 / kClientWidth, usable_height * 4 / 5 / kClientHeight));
 }
 
-int RunSdlShell(int argc, char** argv) {
+int RunDesktop(int argc, char** argv) {
   // The command line is answered before anything else: --help and a
   // mistyped option need no display, and leave no file behind.
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
@@ -271,7 +268,7 @@ int RunSdlShell(int argc, char** argv) {
   // opens, as a mistyped option is; the file itself is made once the data
   // folder is held.
   if (options.record) {
-    if (std::string why; !CanRecordTo(*options.record, options.replace, DataDirectory(), why)) {
+    if (std::string why; !CanRecordTo(*options.record, options.replace, DataFolderPath(), why)) {
       std::fprintf(stderr, "%s: %s\n", kAppName, why.c_str());
       return kBadUsageStatus;
     }
@@ -330,7 +327,7 @@ int RunSdlShell(int argc, char** argv) {
     // in a private folder of its own and needs no hold.
     std::optional<DataFolder> folder;
     if (!options.watch) {
-      folder.emplace(DataDirectory(), /*lock=*/true);
+      folder.emplace(DataFolderPath(), /*lock=*/true);
       if (folder->state() == DataFolder::State::Busy) {
         ShowDesktopMessage(nullptr, folder->error());
         SDL_Quit();

@@ -4,7 +4,7 @@ namespace qeb {
 
 // Opens the window, runs the form in it until it closes, and returns the
 // program's exit status.
-int RunSdlShell(int argc, char** argv);
+int RunDesktop(int argc, char** argv);
 
 // The whole-number factor the client area is drawn at: the largest that
 // keeps it within 80% of both the display's usable width and height (a

@@ -21,16 +21,17 @@
 #include "frontends/desktop/desktop.h"
 #include "frontends/desktop/screen.h"
 #include "frontends/desktop/window_keys.h"
+#include "platform/posix/private_folder.h"
+#include "render/cp1252.h"
+#include "session/session.h"
 #include "session/timers.h"
-#include "replay/executor.h"
+#include "replay/playback.h"
 #include "replay/start.h"
 
 namespace qeb {
 namespace {
 
 namespace fs = std::filesystem;
-using replay::Command;
-using replay::CommandKind;
 
 constexpr auto kTick = std::chrono::microseconds(30'000);
 constexpr int kFast = 4;  // how much faster the watching runs while Right is held
@@ -73,129 +74,23 @@ class WatchPlatform : public SdlPlatform {
   std::string dir_;
 };
 
-constexpr const char* kFolderPrefix = "qeb-tolvan-watch-";
-
-// The private folders of watchings that were killed: those of the user's
-// whose lock nobody holds. One just made is left alone for a while, as its
-// watching may not have taken its lock yet.
-void RemoveStaleFolders(const fs::path& base) {
-  std::error_code ec;
-  const uid_t me = ::geteuid();
-  const std::time_t now = std::time(nullptr);
-  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!name.starts_with(kFolderPrefix) || name.size() != std::strlen(kFolderPrefix) + 6) continue;
-    const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == me && now - st.st_mtime > 10 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      std::error_code gone;
-      fs::remove_all(it->path(), gone);
-    }
-    ::close(fd);
-  }
-}
-
-class PrivateFolder {
+// What the watching shows of its session: the picture; the title is its
+// own, and the pointer plays no part.
+class WatchView : public SessionView {
  public:
-  PrivateFolder() {
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) {
-      const char* tmpdir = std::getenv("TMPDIR");
-      error_ = std::string(tmpdir && *tmpdir ? tmpdir : "the temporary folder") + ": " + ec.message();
-      return;
-    }
-    RemoveStaleFolders(base);
-    std::string tmpl = (base / (std::string(kFolderPrefix) + "XXXXXX")).string();
-    if (!::mkdtemp(tmpl.data())) {
-      error_ = (base / "").string() + ": " + std::strerror(errno);
-      return;
-    }
-    path_ = tmpl;
-    // Held while the watching lives, so that a later one tells a folder
-    // left by a killed watching from one in use.
-    lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (lock_ >= 0) ::flock(lock_, LOCK_EX | LOCK_NB);
-  }
-  ~PrivateFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-    if (lock_ >= 0) ::close(lock_);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-  const std::string& path() const { return path_; }
-  const std::string& error() const { return error_; }
-
- private:
-  std::string path_;
-  std::string error_;
-  int lock_ = -1;
-};
-
-// The recording's lines in order, a tick at a time.
-class Playback {
- public:
-  Playback(TForm1& form, const std::vector<Command>& commands)
-      : form_(form), commands_(commands), executor_(form, std::cout, std::cerr) {
-    one_tick_.kind = CommandKind::Tick;
-    one_tick_.number = 1;
-  }
-
-  // Runs the lines up to and including the next tick, taking no line at
-  // or past index limit. False once there is nothing more to run.
-  bool Step(std::size_t limit) {
-    while (!form_.Closed()) {
-      if (ticks_left_ > 0) {
-        --ticks_left_;
-        executor_.Run(one_tick_);
-        return true;
-      }
-      if (next_ >= limit || next_ >= commands_.size()) return false;
-      const Command& c = commands_[next_++];
-      switch (c.kind) {
-        case CommandKind::Tick: ticks_left_ = c.number; break;
-        case CommandKind::Close: next_ = commands_.size(); return false;
-        // What a script asks to be shown or written is not the game's;
-        // a watching writes nothing.
-        case CommandKind::State:
-        case CommandKind::Shot:
-        case CommandKind::Seed:
-        case CommandKind::ScoreFile:
-        case CommandKind::WatchFromHere: break;
-        default: executor_.Run(c); break;
-      }
-    }
-    return false;
-  }
-  bool Step() { return Step(commands_.size()); }
-
-  // Runs every line before index end at once. A stretch of ticks that
-  // would change nothing (hours of a title page) is passed over whole.
-  // Every so often between the steps, keep() is asked whether to go on.
-  // False when it said no.
-  bool RunTo(std::size_t end, const std::function<bool()>& keep) {
-    for (unsigned n = 1; Step(end); ++n) {
-      if (form_.Timer1WouldIdle()) ticks_left_ = 0;
-      if (n % 4096 == 0 && !keep()) return false;
-    }
-    return true;
+  explicit WatchView(Screen& screen) : screen_(screen) {}
+  void Picture(const Bitmap& picture, const std::vector<TRect>& changed) override {
+    screen_.Picture(picture, changed);
   }
 
  private:
-  TForm1& form_;
-  const std::vector<Command>& commands_;
-  replay::Executor executor_;
-  Command one_tick_;
-  std::size_t next_ = 0;
-  std::uint32_t ticks_left_ = 0;
+  Screen& screen_;
 };
 
 }  // namespace
 
 int WatchRecording(Screen& screen, const replay::Script& script, const WatchHooks& hooks) {
-  PrivateFolder folder;
+  PrivateFolder folder("qeb-tolvan-watch");
   std::string why;
   if (folder.path().empty()) {
     std::fprintf(stderr, "%s: cannot make a private folder to watch in: %s\n", kAppName, folder.error().c_str());
@@ -206,7 +101,14 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     std::fprintf(stderr, "%s: %s\n", kAppName, why.c_str());
     return 1;
   }
-  TForm1 form(platform, script.start.seed.value_or(TRandom{}.Seed));
+  WatchView view(screen);
+  const TForm1* watched = nullptr;
+  SessionSetup setup;
+  setup.seed = script.start.seed.value_or(TRandom{}.Seed);
+  if (hooks.closing) setup.closing = [&] { hooks.closing(*watched); };
+  Session session(platform, view, std::move(setup));
+  TForm1& form = session.form();
+  watched = &form;
   // A damaged score file ends the game before its window shows; the
   // recording of it has nothing more to show.
   if (form.Closed()) return 0;
@@ -214,27 +116,24 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
   // The display going away ends the watching as a close does, and the
   // private folder goes with it.
   const DisplayGoneShutdown display_gone([&] {
-    if (!form.Closed()) {
-      if (hooks.closing) hooks.closing(form);
-      form.Close();
-    }
+    session.Close();
     std::error_code ec;
     fs::remove_all(folder.path(), ec);
   });
 
-  Playback playback(form, script.commands);
+  replay::Playback playback(form, script.commands, std::cerr);
   // A kept game is watched from where that game began: what came before
   // it in the same run of the game is played at once, unseen and unheard.
-  std::size_t mark = 0;
-  for (std::size_t i = 0; i < script.commands.size(); ++i) {
-    if (script.commands[i].kind == CommandKind::WatchFromHere) mark = i;
-  }
+  const std::size_t mark = replay::WatchStart(script.commands);
+  session.Start(LoopClock::now());
   platform.quiet = true;
   // A long run-up keeps the window answering: after half a second it
   // shows, says that it is catching up, and it closes at once when asked
   // to (a termination request included). A short one stays unseen.
   auto last_shown = LoopClock::now();
-  const bool caught_up = playback.RunTo(mark, [&] {
+  bool caught_up = true;
+  // The run-up is one event of the session, shown as a whole at its end.
+  session.Replayed([&] { caught_up = playback.RunTo(mark, [&] {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return false;
@@ -245,14 +144,14 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     }
     if (LoopClock::now() - last_shown > std::chrono::milliseconds(500)) {
       last_shown = LoopClock::now();
-      screen.SetCaption(form.Caption + " (watching, catching up)");
+      screen.SetTitle(Cp1252ToUtf8(form.Caption + " (watching, catching up)"));
       if (!screen.shown()) screen.Show();
-      screen.Present(form);
+      session.Present();
     }
     return true;
-  });
+  }); });
   platform.quiet = false;
-  platform.Attach(&form);
+  platform.Attach(&session);
 
   bool paused = false, fast = false, over = form.Closed(), quit = form.Closed() || !caught_up;
   auto show = [&] {
@@ -261,8 +160,7 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     if (over) caption += ", ended: press a key";
     else if (paused) caption += ", paused";
     else if (fast) caption += ", 4x";
-    screen.SetCaption(caption + ")");
-    screen.Present(form);
+    screen.SetTitle(Cp1252ToUtf8(caption + ")"));
   };
   screen.Show();
   show();
@@ -318,16 +216,17 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     }
     if (quit || paused || over) continue;
     if (pace.Due(LoopClock::now())) {
-      if (!playback.Step()) over = true;
+      // Each tick of the recording with the events before it is one event
+      // of the watching, for the sound as for the picture.
+      bool more = true;
+      session.Replayed([&] { more = playback.Step(); });
+      if (!more) over = true;
       if (form.Closed()) quit = true;
       show();
     }
   }
 
-  if (!form.Closed()) {
-    if (hooks.closing) hooks.closing(form);
-    form.Close();
-  }
+  session.Close();
   platform.Attach(nullptr);
   return 0;
 }

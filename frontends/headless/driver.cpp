@@ -16,8 +16,9 @@
 
 #include "app/form.h"
 #include "platform/files.h"
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/private_folder.h"
 #include "scores/score_file.h"
 #include "frontends/headless/headless.h"
 #include "replay/executor.h"
@@ -51,26 +52,6 @@ bool KeepReplacedTable(Files& files, const std::string& path, std::string& error
   error = "cannot keep " + path + ": " + std::to_string(kReplacedCopies) + " replaced tables are kept beside it already";
   return false;
 }
-
-// A private folder of our own, gone with the run.
-class PrivateDir {
- public:
-  PrivateDir() {
-    std::string tmpl = (fs::temp_directory_path() / "qeb-tolvan-replay-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary folder in " + tmpl);
-    path_ = tmpl;
-  }
-  ~PrivateDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  PrivateDir(const PrivateDir&) = delete;
-  PrivateDir& operator=(const PrivateDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // All of a stream; false with the reason when reading it fails (a file
 // stream throws, with the system's error).
@@ -152,7 +133,7 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     return 2;
   }
 
-  std::optional<PrivateDir> temp;
+  std::optional<PrivateFolder> temp;
   std::string windows;
   try {
     if (dir) {
@@ -161,7 +142,8 @@ int ReplayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
       if (fs::create_directories(*dir)) fs::permissions(*dir, fs::perms::owner_all);
       windows = *dir;
     } else {
-      temp.emplace();
+      temp.emplace("qeb-tolvan-replay");
+      if (temp->path().empty()) throw std::runtime_error("cannot create a temporary folder: " + temp->error());
       windows = temp->path();
     }
   } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 #include "frontends/headless/headless.h"
 
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 
 namespace qeb {
 namespace {

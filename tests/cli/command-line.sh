@@ -4,10 +4,11 @@
 # and exit 2; none of them needs a display or leaves a file. The man page
 # formats without a warning and lists every option the game takes.
 #
-# usage: command-line.sh GAME SOURCE_DIR
+# usage: command-line.sh GAME SOURCE_DIR VERSION (the project's, from CMake)
 set -uo pipefail
 game=$1
 src=$2
+version=$3
 work=$(mktemp -d /tmp/qeb-cli.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home"
@@ -41,7 +42,7 @@ expect "-h is --help" grep -q '^Usage: qeb-tolvan' "$work/out"
 
 run --version
 expect "--version exits 0 (was $status)" [ "$status" -eq 0 ]
-expect "--version prints the name and version ($out)" [ "$out" = "QEB Tolvan 1.41" ]
+expect "--version prints the name and version ($out)" [ "$out" = "QEB Tolvan $version" ]
 
 bad() {  # bad LINE ARGS...: exit 2, LINE then the pointer to --help on standard error
   local line=$1; shift

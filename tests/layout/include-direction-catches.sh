@@ -14,7 +14,7 @@ cases=(
   "render/window.h|  #  include \"replay/script.h\""
   "app/form.cpp|#include \"frontends/desktop/loop.h\""
   "sound/play_sound.cpp|#include <SDL.h>"
-  "platform/posix/data_dir.cpp|#include \"app/form.h\""
+  "platform/posix/data_folder.cpp|#include \"app/form.h\""
   "platform/platform.h|#include \"render/canvas.h\""
   "replay/recorder.cpp|#include \"session/frame.h\""
   "session/timers.cpp|#include <emscripten/emscripten.h>"

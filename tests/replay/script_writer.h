@@ -11,12 +11,12 @@
 
 namespace qeb::replay {
 
-class Recorder {
+class ScriptWriter {
  public:
-  explicit Recorder(TForm1& form) : f_(form) {}
-  ~Recorder() { Flush(); }
-  Recorder(const Recorder&) = delete;
-  Recorder& operator=(const Recorder&) = delete;
+  explicit ScriptWriter(TForm1& form) : f_(form) {}
+  ~ScriptWriter() { Flush(); }
+  ScriptWriter(const ScriptWriter&) = delete;
+  ScriptWriter& operator=(const ScriptWriter&) = delete;
 
   void Key(std::uint16_t code) {
     Flush();

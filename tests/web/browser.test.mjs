@@ -2,11 +2,17 @@
 //   node browser.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER
 // The title canvas is the native driver's picture byte for byte; keys
 // start a game and the ball moves; the sounds reach WebAudio; an arrow
-// held goes on after another key's key-up; a lost game takes a name; a
-// reload finds the player and the settings, and shows the same picture
+// held goes on after another key's key-up; the tab's title says when the
+// game is paused; a lost game takes a name and
+// is kept, its recording playing to the same end in the native driver; a
+// reload finds the player, the settings and the kept game, and shows the same picture
 // the native driver draws from the stored file; a gamepad starts a game
 // and steers.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { test } from 'node:test';
 
 import { Probe, canvasRgb, launch, nativeShots, openGame, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
@@ -136,6 +142,15 @@ test('a game in the browser, from the title page to a stored best player', { tim
     assert.equal(await probe(page, Probe.PaddleMove), 0);
   });
 
+  await t.test('the tab says when the game is paused, as the desktop window does', async () => {
+    await page.keyboard.press('KeyP');
+    await waitProbe(page, Probe.Waiting, 1, 5000);
+    assert.equal(await page.title(), 'QEB-Tolvan 1.41 \u2014 paused');
+    await page.keyboard.press('Space');
+    await waitProbe(page, Probe.Waiting, 0, 5000);
+    assert.equal(await page.title(), 'QEB-Tolvan 1.41');
+  });
+
   await t.test('a lost game takes a name, which goes into the table', async () => {
     // Sound off (a setting the reload has to keep), then the paddle held
     // at the left wall until the lives are gone.
@@ -152,12 +167,34 @@ test('a game in the browser, from the title page to a stored best player', { tim
     assert.deepEqual(await page.evaluate(() => Module.qebPage.messages), []);
   });
 
-  await t.test('a reload finds the player and the settings', async () => {
+  await t.test('the game is kept, and plays again natively to the name going in', async () => {
+    const kept = await page.evaluate(() => FS.readdir('/qeb/replays').filter((n) => n.endsWith('.replay')));
+    assert.equal(kept.length, 1);
+    assert.match(kept[0], /^[0-9]+-Zoe_Q-[0-9]{4}-[0-9]{2}-[0-9]{2}\.replay$/);
+    const text = await page.evaluate((name) => FS.readFile('/qeb/replays/' + name, { encoding: 'utf8' }), kept[0]);
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-kept-'));
+    try {
+      fs.writeFileSync(path.join(work, 'kept.replay'), text);
+      const out = execFileSync(path.resolve(nativeDriver), [path.join(work, 'kept.replay')], { encoding: 'utf8' });
+      const states = out.split('\n').filter((l) => l.startsWith('state '));
+      const last = JSON.parse(states[states.length - 1].slice(6));
+      assert.equal(last.ScoreNames[0], 'Zoe Q');
+      assert.equal(last.NameEntry, false);
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  });
+
+  await t.test('a reload finds the player, the settings and the kept game', async () => {
     const stored = await page.evaluate(() => Array.from(FS.readFile('/qeb/qtolv_e.dat')));
+    const keptGame = await page.evaluate(() => FS.readdir('/qeb/replays').filter((n) => n.endsWith('.replay'))[0]);
+    const keptBytes = await page.evaluate((n) => Array.from(FS.readFile('/qeb/replays/' + n)), keptGame);
+    await page.waitForFunction(() => Module.qebPage.store.pending === 0, { timeout: 5000, polling: 20 });
     await page.reload();
     await waitReady(page);
     assert.equal(await probe(page, Probe.ScoreCount), 1);
     assert.equal(await probe(page, Probe.SoundOn), 0);
+    assert.deepEqual(await page.evaluate((n) => Array.from(FS.readFile('/qeb/replays/' + n)), keptGame), keptBytes);
     // What the page shows is what the native game shows for the file the
     // page keeps (written again on the way out, same table and settings).
     const kept = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/qeb/qtolv_e.dat'))));

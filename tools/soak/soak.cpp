@@ -1,4 +1,5 @@
-// qeb-tolvan-soak: an endurance run of the replay executor over random but
+// qeb-tolvan-soak: an endurance run of a session, its lines played by the
+// replay executor, over random but
 // plausible play (new games, releases, arrows, pauses, the hidden mode's
 // board and paddle keys, names typed, ticks and seconds), from a fixed seed
 // so any failure can be run again. After every tick the ball and the paddle
@@ -38,6 +39,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "frontends/headless/headless.h"
 #include "replay/executor.h"
 #include "replay/script.h"
+#include "session/session.h"
 
 namespace {
 
@@ -76,7 +78,9 @@ class Soak {
   Soak(const Options& o, const std::string& dir) : options_(o), rng_(o.seed), platform_(dir) {
     platform_.KeepLines = false;
     platform_.OnLine = [this](const std::string& line) { OnLine(line); };
-    form_ = std::make_unique<TForm1>(platform_);
+    session_ = std::make_unique<qeb::Session>(platform_, view_, qeb::SessionSetup{});
+    form_ = &session_->form();
+    session_->Start(std::chrono::steady_clock::now());
     executor_ = std::make_unique<Executor>(*form_, state_sink_, std::cerr);
     executor_->AfterTick = [this] { AfterTick(); };
     if (!o.scriptOut.empty()) {
@@ -154,11 +158,13 @@ class Soak {
     if (script_.is_open()) script_ << text << '\n';
     ++commands_;
     if (c.kind == qeb::replay::CommandKind::Second) seconds_ += c.number;
-    const bool wasTitle = form_->Notebook1.PageIndex == 1;
-    if (!executor_->Run(c) && ok_ && c.kind != qeb::replay::CommandKind::Close) {
-      Fail("the window closed itself");
-    }
-    if (wasTitle && form_->Notebook1.PageIndex == 0) ++games_;
+    const bool wasTitle = IsTitlePage(*form_);
+    // Each line as the player's front end would run it: one event of the
+    // session, shown when done.
+    bool open = !form_->Closed();
+    session_->Replayed([&] { open = executor_->Run(c); });
+    if (!open && ok_ && c.kind != qeb::replay::CommandKind::Close) Fail("the window closed itself");
+    if (wasTitle && !IsTitlePage(*form_)) ++games_;
     state_sink_.str("");
   }
 
@@ -218,7 +224,7 @@ class Soak {
       TypeName();
       return;
     }
-    if (f.Notebook1.PageIndex == 1) {
+    if (IsTitlePage(f)) {
       const int r = Below(100);
       if (r < 50) Line("key 13");
       else if (r < 70) Line("click START");
@@ -333,7 +339,12 @@ class Soak {
   Options options_;
   std::mt19937_64 rng_;
   qeb::HeadlessPlatform platform_;
-  std::unique_ptr<TForm1> form_;
+  // The picture the session hands over, looked at by nobody.
+  struct : qeb::SessionView {
+    void Picture(const qeb::Bitmap&, const std::vector<qeb::TRect>&) override {}
+  } view_;
+  std::unique_ptr<qeb::Session> session_;
+  TForm1* form_ = nullptr;
   std::ostringstream state_sink_;  // the state lines are not wanted here
   std::unique_ptr<Executor> executor_;
   std::ofstream script_;

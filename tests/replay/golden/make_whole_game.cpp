@@ -11,12 +11,9 @@
 // hidden L command; a board that makes no progress for a long time is
 // started again (or, up to board 12, skipped) through the hidden mode.
 //
-// Not part of the build. From the top of the tree, after building build/:
-//   c++ -std=c++20 -O2 -I. tests/replay/golden/make_whole_game.cpp build/libqeb_core.a
-//       build/libqeb_assets.a $(pkg-config --libs libmpg123 libpng)
-//       -o /tmp/make_whole_game
-//   /tmp/make_whole_game > tests/replay/golden/whole_game.replay
-//   build/qeb-tolvan-replay tests/replay/golden/whole_game.replay > tests/replay/golden/whole_game.expected
+// Built with the tests; the script and its expected output are written anew,
+// both, by
+//   cmake --build build-test --target golden-game
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // ticks more. Prints the script to standard output; the comments, the state
 // and the shot after it are written by hand.
 //
-// Not part of the build; compile it like tests/replay/golden/make_whole_game.cpp.
+// Built with the tests (tests/replay/CMakeLists.txt); run by hand.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +30,7 @@ int main() {
     return false;
   };
   {
-    replay::Recorder r{f};
+    replay::ScriptWriter r{f};
     r.StartOnBoard('3');
     for (long t = 0; t < 20000 && !caught(); ++t) {
       r.KeepLives();

@@ -3,7 +3,7 @@
 // capsule until it is caught. Prints the script to standard output; the
 // comments and checks after the catch are written by hand.
 //
-// Not part of the build; compile it like tests/replay/golden/make_whole_game.cpp.
+// Built with the tests (tests/replay/CMakeLists.txt); run by hand.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +21,7 @@ int main() {
   HeadlessPlatform platform{dir};
   TForm1 f{platform};
   {
-    replay::Recorder r{f};
+    replay::ScriptWriter r{f};
     r.StartOnBoard('2');
     for (long t = 0; t < 20000 && f.NetSeconds == 0; ++t) {
       r.KeepLives();

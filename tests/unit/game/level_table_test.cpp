@@ -67,3 +67,18 @@ TEST(LevelTable, HoldsOnlyTheCodesInUse) {
 
 }  // namespace
 }  // namespace qeb
+
+namespace qeb {
+namespace {
+
+// The grid on the playfield: the first cell two pixels in from the left
+// and three from the top, the cells 20 x 10 without a gap between boxes.
+TEST(LevelTable, CellBoxesTileTheGridFromItsCorner) {
+  EXPECT_EQ(CellBox(1, 1), (TRect{2, 3, 22, 13}));
+  EXPECT_EQ(CellBox(kColumns, kRows), (TRect{202, 73, 222, 83}));
+  EXPECT_EQ(CellBox(2, 1).Left, CellBox(1, 1).Right);
+  EXPECT_EQ(CellBox(1, 2).Top, CellBox(1, 1).Bottom);
+}
+
+}  // namespace
+}  // namespace qeb

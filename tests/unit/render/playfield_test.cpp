@@ -11,8 +11,11 @@ constexpr TColor kBlue = 0x0000FF;
 constexpr TColor kSilver = 0xC0C0C0;
 constexpr TColor kGreen = 0x00FF00;
 
-TRect CellBox(int c, int r) { return {20 * c - 18, 10 * r - 7, 20 * c + 2, 10 * r + 3}; }
-TRect CellRect(int c, int r) { return {20 * c - 18, 10 * r - 7, 20 * c + 1, 10 * r + 2}; }
+// What a plain brick paints of its cell: all but the gap to its neighbours.
+TRect CellRect(int c, int r) {
+  const TRect box = CellBox(c, r);
+  return {box.Left, box.Top, box.Right - 1, box.Bottom - 1};
+}
 
 class PlayfieldTest : public PatternFixture {
  protected:

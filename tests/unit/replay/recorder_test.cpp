@@ -66,49 +66,27 @@ std::string OneBestPlayer() {
   return {bytes.begin(), bytes.end()};
 }
 
-// The real window's events, made by hand, on a form of the headless
-// platform: the desktop's router and label pointer write them down, the
-// timers are called the way the loop calls them.
-class Recording : public ::testing::Test {
+// The real window's events, made by hand, into a session on the headless
+// platform, through the desktop's router; the session writes them down.
+class Recording : public test::SessionFixture {
  protected:
   void SetUp() override {
     WriteAll(game_dir / kScoreFileName, OneBestPlayer());
-    platform = std::make_unique<HeadlessPlatform>(game_dir.path());
-    recorder = std::make_unique<Recorder>(FindStart(platform->files(), game_dir.path(), 0), "a test");
-    keeper = std::make_unique<GameKeeper>(*recorder, game_dir / "replays");
-    keeper->Date = [] { return std::string("2024-05-01"); };
-    form = std::make_unique<TForm1>(*platform);
-    pointer = std::make_unique<LabelPointer>(*form);
-    pointer->SetRecorder(recorder.get());
+    SessionSetup setup;
+    setup.record = true;
+    setup.data_folder = game_dir.path();
+    setup.comment = "a test";
+    setup.kept_folder = game_dir / "replays";
+    setup.closing = [this] { platform->lines.push_back("state " + replay::StateJson(*form)); };
+    Create(std::move(setup));
+    form = &f();
+    recorder = session->recorder();
+    session->keeper()->Date = [] { return std::string("2024-05-01"); };
     router = std::make_unique<EventRouter>(
-        *form, *pointer,
-        EventRouter::Hooks{.after_handler = [this](bool) { AfterHandler(); },
-                           .redraw = [] {},
-                           .to_client = [](int x, int y) { return ToClient(x, y, Placement{1, 0, 0}); },
-                           .closing =
-                               [this] {
-                                 platform->lines.push_back("state " + replay::StateJson(*form));
-                                 recorder->Closing();
-                               },
-                           .recorder = recorder.get()});
+        *session, EventRouter::Hooks{.redraw = [] {},
+                                     .to_client = [](int x, int y) { return ToClient(x, y, Placement{1, 0, 0}); }});
   }
 
-  void AfterHandler() { keeper->Observe(*form); }
-
-  // Timer1's deadlines as the loop meets them: an idle one is written down
-  // and not called.
-  void Ticks(int n) {
-    for (int i = 0; i < n && !form->Closed(); ++i) {
-      recorder->Ticks(1);
-      if (!form->Timer1WouldIdle()) form->Dispatch([this] { form->Timer1Timer(); });
-      AfterHandler();
-      if (++ticks % 33 == 0) {
-        recorder->Second();
-        form->Dispatch([this] { form->Timer2Timer(); });
-        AfterHandler();
-      }
-    }
-  }
   void Key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc) {
     SDL_Event e{};
     e.type = type;
@@ -160,14 +138,11 @@ class Recording : public ::testing::Test {
     ASSERT_TRUE(form->NameEntry);
   }
 
-  test::TempDir game_dir, replay_dir, tmp;
-  std::unique_ptr<HeadlessPlatform> platform;
-  std::unique_ptr<Recorder> recorder;
-  std::unique_ptr<GameKeeper> keeper;
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<LabelPointer> pointer;
+  const test::TempDir& game_dir = dir;
+  test::TempDir replay_dir, tmp;
+  TForm1* form = nullptr;
+  Recorder* recorder = nullptr;
   std::unique_ptr<EventRouter> router;
-  int ticks = 0;
 };
 
 TEST_F(Recording, ARunOfTheGamePlaysAgainToTheSameEndAndTheSameScoreFile) {
@@ -275,8 +250,8 @@ TEST(RecorderText, TheStartComesFirstAndTheEventsFollowAsLines) {
   r.Ticks(3);
   r.Second();
   r.Char('\xE9');
-  r.Click(RecordedLabel::Scores);
-  r.Click(RecordedLabel::Mail);
+  r.Click(replay::LabelName::Scores);
+  r.Click(replay::LabelName::Mail);
   r.Ticks(2'500'000'000ull);
   EXPECT_EQ(r.Text(), "# t\nseed 0\nscorefile none\n"
                       "tick\ndown 13\nchar 13\nup 13\ntick 5\nsecond\nchar 233\nclick SCORES\nclick MAIL\n"

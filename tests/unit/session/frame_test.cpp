@@ -8,7 +8,7 @@
 namespace qeb {
 namespace {
 
-TEST(ShellFrame, PlacementInAWindow) {
+TEST(SessionFrame, PlacementInAWindow) {
   const struct {
     int w, h;
     Placement p;
@@ -22,7 +22,7 @@ TEST(ShellFrame, PlacementInAWindow) {
   for (const auto& c : cases) EXPECT_EQ(PlaceClient(c.w, c.h), c.p) << c.w << "x" << c.h;
 }
 
-TEST(ShellFrame, ChangedRectsHoldEveryChangedPixelAndLittleElse) {
+TEST(SessionFrame, ChangedRectsHoldEveryChangedPixelAndLittleElse) {
   Bitmap a(kClientWidth, kClientHeight), b(kClientWidth, kClientHeight);
   EXPECT_TRUE(ChangedRects(a, b).empty());
 
@@ -48,7 +48,7 @@ TEST(ShellFrame, ChangedRectsHoldEveryChangedPixelAndLittleElse) {
   }
 }
 
-TEST(ShellFrame, ScalesOnlyTheRectangleIntoSquaresOfPixels) {
+TEST(SessionFrame, ScalesOnlyTheRectangleIntoSquaresOfPixels) {
   Bitmap src(kClientWidth, kClientHeight);
   src.SetPixel(1, 1, 0x123456);
   src.SetPixel(2, 1, 0xABCDEF);

@@ -21,7 +21,7 @@ using Step = std::function<void(GamepadKeys&)>;
 
 constexpr bool kTitle = true, kGame = false;
 
-Step Button(PadButton b, bool down, bool title_page = kGame, int pad = 0) {
+Step Button(GamepadButton b, bool down, bool title_page = kGame, int pad = 0) {
   return [=](GamepadKeys& k) { k.Button(pad, b, down, title_page); };
 }
 Step Stick(int x, int pad = 0) {
@@ -33,7 +33,7 @@ Step Poll(unsigned buttons, int x, bool title_page = kGame, int pad = 0) {
 Step Gone(int pad = 0) {
   return [=](GamepadKeys& k) { k.Unplugged(pad); };
 }
-constexpr unsigned Bit(PadButton b) { return 1u << static_cast<int>(b); }
+constexpr unsigned Bit(GamepadButton b) { return 1u << static_cast<int>(b); }
 
 std::string Name(std::uint16_t vk) {
   switch (vk) {
@@ -55,7 +55,7 @@ struct Case {
 };
 
 TEST(GamepadKeys, InputsStickAndUnplugAsKeys) {
-  using enum PadButton;
+  using enum GamepadButton;
   const Case cases[] = {
       {"Start is Enter on the title page and Pause in a game",
        {Button(kStart, true, kTitle), Button(kStart, false, kTitle), Button(kStart, true), Button(kStart, false)},

@@ -14,7 +14,7 @@ TPoint Middle(const TSensorLabel& l) {
   return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
-class ShellMouse : public test::FormFixture {
+class SessionMouse : public test::FormFixture {
  protected:
   bool Has(const std::string& line) const {
     return std::find(platform->lines.begin(), platform->lines.end(), line) != platform->lines.end();
@@ -27,7 +27,7 @@ class ShellMouse : public test::FormFixture {
   }
 };
 
-TEST(ShellMouseMapping, WindowPixelsToClientPixels) {
+TEST(SessionMouseMapping, WindowPixelsToClientPixels) {
   const struct {
     int x, y;
     Placement p;
@@ -44,7 +44,7 @@ TEST(ShellMouseMapping, WindowPixelsToClientPixels) {
   }
 }
 
-TEST_F(ShellMouse, HoverFollowsThePointerOverVisibleLabels) {
+TEST_F(SessionMouse, HoverFollowsThePointerOverVisibleLabels) {
   LabelPointer p(f());
   const TRect start = LabelBounds(f().SensorLabel1);
   const struct {
@@ -82,7 +82,7 @@ TEST_F(ShellMouse, HoverFollowsThePointerOverVisibleLabels) {
   EXPECT_FALSE(f().SensorLabel1.Hover);
 }
 
-TEST_F(ShellMouse, ClickOnStartBeginsAGameAndPutsTheLabelOut) {
+TEST_F(SessionMouse, ClickOnStartBeginsAGameAndPutsTheLabelOut) {
   LabelPointer p(f());
   Click(p, Middle(f().SensorLabel1));
   EXPECT_EQ(f().Notebook1.PageIndex, 0);
@@ -96,7 +96,7 @@ TEST_F(ShellMouse, ClickOnStartBeginsAGameAndPutsTheLabelOut) {
   EXPECT_FALSE(Has("open " QEB_WEB_ADDRESS));
 }
 
-TEST_F(ShellMouse, AClickNeedsPressAndReleaseOnTheSameLabel) {
+TEST_F(SessionMouse, AClickNeedsPressAndReleaseOnTheSameLabel) {
   LabelPointer p(f());
   // Pressed on START, released beside it: no game.
   p.MovedTo(Middle(f().SensorLabel1));
@@ -118,7 +118,7 @@ TEST_F(ShellMouse, AClickNeedsPressAndReleaseOnTheSameLabel) {
   EXPECT_EQ(f().Notebook1.PageIndex, 0);
 }
 
-TEST_F(ShellMouse, AddressLabelsOpenTheirAddresses) {
+TEST_F(SessionMouse, AddressLabelsOpenTheirAddresses) {
   LabelPointer p(f());
   Click(p, Middle(f().SensorLabel3));
   EXPECT_TRUE(Has("open " QEB_WEB_ADDRESS));
@@ -126,7 +126,7 @@ TEST_F(ShellMouse, AddressLabelsOpenTheirAddresses) {
   EXPECT_TRUE(Has("open mailto:" QEB_MAIL_ADDRESS "?subj=QEB-Tolvan 1.41"));
 }
 
-TEST_F(ShellMouse, ScoreSwitchActsOnThePressWithAnyButton) {
+TEST_F(SessionMouse, ScoreSwitchActsOnThePressWithAnyButton) {
   f().ScoreCount = 1;
   LabelPointer p(f());
   p.MovedTo(Middle(f().SensorLabel2));

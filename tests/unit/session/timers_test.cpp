@@ -11,7 +11,7 @@ using std::chrono::microseconds;
 
 const LoopClock::time_point t0{std::chrono::seconds(1000)};
 
-TEST(ShellTimer, FiresOnItsGridWithoutDrift) {
+TEST(SessionTimer, FiresOnItsGridWithoutDrift) {
   LoopTimer t(milliseconds(30), t0);
   EXPECT_FALSE(t.Due(t0 + milliseconds(29)));
   // Every firing is a little late; the deadlines stay on the 30 ms grid.
@@ -24,7 +24,7 @@ TEST(ShellTimer, FiresOnItsGridWithoutDrift) {
   EXPECT_EQ(t.Deadline(), t0 + milliseconds(30 * 1001));
 }
 
-TEST(ShellTimer, LateTimerFiresOnceAndKeepsItsPhase) {
+TEST(SessionTimer, LateTimerFiresOnceAndKeepsItsPhase) {
   LoopTimer t(milliseconds(30), t0);
   // Stuck for 100 ms (three deadlines missed): one firing, then the next
   // deadline of the old grid, not a burst.
@@ -36,7 +36,7 @@ TEST(ShellTimer, LateTimerFiresOnceAndKeepsItsPhase) {
   EXPECT_EQ(t.Deadline(), t0 + milliseconds(210));
 }
 
-TEST(ShellTimer, WaitRoundsUpToWholeMilliseconds) {
+TEST(SessionTimer, WaitRoundsUpToWholeMilliseconds) {
   EXPECT_EQ(WaitMs(t0, t0), 0);
   EXPECT_EQ(WaitMs(t0 + milliseconds(5), t0), 0);
   EXPECT_EQ(WaitMs(t0, t0 + microseconds(1)), 1);
@@ -44,7 +44,7 @@ TEST(ShellTimer, WaitRoundsUpToWholeMilliseconds) {
   EXPECT_EQ(WaitMs(t0, t0 + milliseconds(30)), 30);
 }
 
-TEST(ShellTimer, IntervalStatistics) {
+TEST(SessionTimer, IntervalStatistics) {
   IntervalStats s(milliseconds(30));
   EXPECT_EQ(s.MeanIntervalMs(), 0);
   EXPECT_EQ(s.P99DeviationMs(), 0);
@@ -68,7 +68,7 @@ TEST(ShellTimer, IntervalStatistics) {
 
 // The loop's timers through an idle stretch: the title page from the start,
 // Enter at 1013 ms, then play.
-TEST(ShellLoopTimers, IdleTickSleepsUntilTimer2AndResumesInPhase) {
+TEST(SessionLoopTimers, IdleTickSleepsUntilTimer2AndResumesInPhase) {
   LoopTimers t(t0);
   // Idle: the loop sleeps to Timer2's deadline, through 33 of Timer1's.
   EXPECT_EQ(t.NextWake(true), t0 + milliseconds(1000));
@@ -92,7 +92,7 @@ TEST(ShellLoopTimers, IdleTickSleepsUntilTimer2AndResumesInPhase) {
   }
 }
 
-TEST(ShellLoopTimers, Timer1FiguresSpanOnlyItsCalls) {
+TEST(SessionLoopTimers, Timer1FiguresSpanOnlyItsCalls) {
   LoopTimers t(t0);
   auto ms = [](int n) { return t0 + milliseconds(n); };
   // Play for three ticks, a pause of a second and a half, three more.
@@ -109,7 +109,7 @@ TEST(ShellLoopTimers, Timer1FiguresSpanOnlyItsCalls) {
 // A recording writes a tick for each of Timer1's deadlines that went by
 // idle: as many however often the loop happened to look, and none for the
 // deadlines a late call of a busy tick let pass.
-TEST(ShellLoopTimers, IdleDeadlinesAreCountedHoweverTheLoopLooks) {
+TEST(SessionLoopTimers, IdleDeadlinesAreCountedHoweverTheLoopLooks) {
   auto ms = [](int n) { return t0 + milliseconds(n); };
   for (int step : {1013, 30, 7}) {
     LoopTimers t(t0);
@@ -125,7 +125,7 @@ TEST(ShellLoopTimers, IdleDeadlinesAreCountedHoweverTheLoopLooks) {
   EXPECT_EQ(t.TakeIdleTicks(), 2u) << "the deadlines of 120 and 150 ms";
 }
 
-TEST(ShellScale, LargestWholeFactorWithinFourFifthsOfWidthAndHeight) {
+TEST(DesktopScale, LargestWholeFactorWithinFourFifthsOfWidthAndHeight) {
   // 80% of the usable area must hold 224 x scale by 259 x scale.
   const struct {
     int usable_width, usable_height, scale;

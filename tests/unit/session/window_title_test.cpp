@@ -9,7 +9,7 @@ namespace {
 
 // The window's title beside the caption, through a game as the keys play
 // it: only a pause the player made says "paused".
-class ShellTitle : public test::FormFixture {
+class SessionTitle : public test::FormFixture {
  protected:
   void Key(std::uint16_t vk) {
     f().FormKeyDown(vk);
@@ -17,7 +17,7 @@ class ShellTitle : public test::FormFixture {
   }
 };
 
-TEST_F(ShellTitle, SaysPausedAndAutoMoveOnlyWhereTheyMeanSomething) {
+TEST_F(SessionTitle, SaysPausedAndAutoMoveOnlyWhereTheyMeanSomething) {
   EXPECT_EQ(TitleStatus(f()), "");
   f().AutoMove = true;
   EXPECT_EQ(TitleStatus(f()), "") << "auto-move is not shown on the title page";

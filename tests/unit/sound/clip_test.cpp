@@ -4,6 +4,7 @@
 #include <mpg123.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "sound/out_data.h"
+#include "sound/segments.h"
 #include "tests/unit/test_support.h"
 
 namespace qeb {
@@ -201,6 +204,40 @@ double RmsDb(const std::vector<std::int16_t>& pcm, std::size_t begin, std::size_
 
 constexpr std::size_t kMs = 22;  // samples, near enough
 
+// The stretches of the game's segment table that a sound of the game plays
+// (the one without a role overlaps the bounce and is left out).
+struct Segment {
+  int start, end;
+  const char* role;
+};
+std::vector<Segment> SegmentsWithARole() {
+  const struct {
+    int sound;
+    const char* role;
+  } roles[] = {{kSoundBounce, "bounce"},
+               {kSoundBrickHit, "brick hit"},
+               {kSoundBoardStart, "board start"},
+               {kSoundLifeLost, "life lost"},
+               {kSoundGameOver, "game over"}};
+  std::vector<Segment> segments;
+  for (const auto& r : roles) segments.push_back({kSoundSegments[r.sound].Start, kSoundSegments[r.sound].End, r.role});
+  return segments;
+}
+
+// Every place where one of those stretches begins or ends, but the clip's
+// own end.
+std::vector<int> SegmentBoundaries() {
+  std::set<int> at;
+  int last = 0;
+  for (const Segment& seg : SegmentsWithARole()) {
+    at.insert(seg.start);
+    at.insert(seg.end);
+    last = std::max(last, seg.end);
+  }
+  at.erase(last);
+  return {at.begin(), at.end()};
+}
+
 // Quiet enough that the neighbour of a sound is not heard in its play, and
 // the level every sound keeps well above.
 constexpr double kSilenceDb = -45.0;
@@ -210,7 +247,7 @@ TEST(ClipSounds, AreNearSilentAtEverySegmentBoundary) {
   // The last milliseconds of every play: neither the tail of its own sound
   // nor the smeared onset of the next one.
   const auto& pcm = DecodedClip().pcm;
-  for (int ms : {0, 80, 200, 336, 3300, 3900}) {
+  for (int ms : SegmentBoundaries()) {
     const std::size_t s = DecodedSample(ms);
     EXPECT_LT(RmsDb(pcm, s - 3 * kMs, s), kSilenceDb) << "before " << ms << " ms";
   }
@@ -218,18 +255,10 @@ TEST(ClipSounds, AreNearSilentAtEverySegmentBoundary) {
   EXPECT_LT(RmsDb(pcm, pcm.size() - 5 * kMs, pcm.size()), kSilenceDb) << "at the end";
 }
 
-struct Segment {
-  int start, end;
-  const char* role;
-};
-constexpr Segment kSegments[] = {
-    {0, 80, "bounce"}, {200, 336, "brick hit"}, {336, 3300, "board start"},
-    {3300, 3900, "life lost"}, {3900, 8242, "game over"},
-};
 
 TEST(ClipSounds, EachSegmentWithARoleCarriesSound) {
   const auto& pcm = DecodedClip().pcm;
-  for (const Segment& seg : kSegments) {
+  for (const Segment& seg : SegmentsWithARole()) {
     const std::size_t end = std::min(DecodedSample(seg.end), pcm.size());
     EXPECT_GT(RmsDb(pcm, DecodedSample(seg.start), end), kSoundDb) << seg.role;
   }
@@ -241,7 +270,7 @@ TEST(ClipSounds, EachSoundStartsRightAfterItsPlace) {
   // at once. Off by the delay of one frame or a missing front pad, this moves
   // by 13 ms or more.
   const auto& pcm = DecodedClip().pcm;
-  for (const Segment& seg : kSegments) {
+  for (const Segment& seg : SegmentsWithARole()) {
     const std::size_t s = DecodedSample(seg.start);
     std::size_t first = s - 5 * kMs;
     while (first < s + 40 * kMs && RmsDb(pcm, first, first + kMs) < -20.0) ++first;
@@ -253,7 +282,9 @@ TEST(ClipSounds, EachSoundStartsRightAfterItsPlace) {
 
 TEST(ClipSounds, TheStretchNoEventPlaysStaysSilent) {
   const auto& pcm = DecodedClip().pcm;
-  EXPECT_LT(RmsDb(pcm, DecodedSample(80), DecodedSample(200) - 3 * kMs), kSilenceDb);
+  EXPECT_LT(RmsDb(pcm, DecodedSample(kSoundSegments[kSoundBounce].End),
+                  DecodedSample(kSoundSegments[kSoundBrickHit].Start) - 3 * kMs),
+            kSilenceDb);
 }
 
 TEST(ClipGenerator, ReproducesTheCommittedClip) {

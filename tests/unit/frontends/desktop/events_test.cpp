@@ -9,19 +9,16 @@
 namespace qeb {
 namespace {
 
-// The window's events as SDL hands them over, made by hand; the form runs
-// on the headless platform, the window is taken to be at scale 3.
-class ShellEvents : public test::FormFixture {
+// The window's events as SDL hands them over, made by hand; the session
+// runs on the headless platform, the window is taken to be at scale 3.
+class DesktopEvents : public test::SessionFixture {
  protected:
   void SetUp() override {
-    FormFixture::SetUp();
-    pointer = std::make_unique<LabelPointer>(f());
+    SessionFixture::SetUp();
     router = std::make_unique<EventRouter>(
-        f(), *pointer,
-        EventRouter::Hooks{.after_handler = [this](bool) { ++handlers; },
-                           .redraw = [this] { ++redraws; },
-                           .to_client = [](int x, int y) { return ToClient(x, y, Placement{3, 0, 0}); },
-                           .window_command = [this](WindowCommand c) { commands.push_back(c); }});
+        *session, EventRouter::Hooks{.redraw = [this] { ++redraws; },
+                                     .to_client = [](int x, int y) { return ToClient(x, y, Placement{3, 0, 0}); },
+                                     .window_command = [this](WindowCommand c) { commands.push_back(c); }});
   }
 
   void Key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc, Uint16 mod = KMOD_NONE, bool repeat = false) {
@@ -66,7 +63,6 @@ class ShellEvents : public test::FormFixture {
     router->Handle(e);
   }
 
-  std::unique_ptr<LabelPointer> pointer;
   std::unique_ptr<EventRouter> router;
   // Enter, then Space: a game with the ball in play.
   void StartPlaying() {
@@ -75,12 +71,12 @@ class ShellEvents : public test::FormFixture {
     ASSERT_FALSE(f().Timer1WouldIdle());
   }
 
-  int handlers = 0;
+  int& handlers = view.handlers;
   int redraws = 0;
   std::vector<WindowCommand> commands;
 };
 
-TEST_F(ShellEvents, EnterStartsAGameAndArrowsMoveUntilAKeyComesUp) {
+TEST_F(DesktopEvents, EnterStartsAGameAndArrowsMoveUntilAKeyComesUp) {
   Press(SDLK_RETURN, SDL_SCANCODE_RETURN);
   ASSERT_EQ(f().Notebook1.PageIndex, 0);
   EXPECT_EQ(handlers, 3) << "key-down, its Enter character, key-up: each shown when done";
@@ -92,7 +88,7 @@ TEST_F(ShellEvents, EnterStartsAGameAndArrowsMoveUntilAKeyComesUp) {
   EXPECT_EQ(f().PaddleMove, 0);
 }
 
-TEST_F(ShellEvents, PPausesLikeThePauseKey) {
+TEST_F(DesktopEvents, PPausesLikeThePauseKey) {
   Press(SDLK_RETURN, SDL_SCANCODE_RETURN);
   Press(SDLK_SPACE, SDL_SCANCODE_SPACE, " ");
   ASSERT_FALSE(f().Waiting);
@@ -104,7 +100,7 @@ TEST_F(ShellEvents, PPausesLikeThePauseKey) {
   EXPECT_TRUE(f().Waiting);
 }
 
-TEST_F(ShellEvents, ANameIsTypedCorrectedAndAcceptedWithEnter) {
+TEST_F(DesktopEvents, ANameIsTypedCorrectedAndAcceptedWithEnter) {
   f().NameEntry = true;
   f().Score = 500;
   Press(SDLK_j, SDL_SCANCODE_J, "J");
@@ -130,12 +126,12 @@ TEST_F(ShellEvents, ANameIsTypedCorrectedAndAcceptedWithEnter) {
   EXPECT_EQ(f().ScoreNames[1], "Jo\xE9\x80");
 }
 
-TEST_F(ShellEvents, KeysWithoutACodeReachNoHandler) {
+TEST_F(DesktopEvents, KeysWithoutACodeReachNoHandler) {
   Press(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN);
   EXPECT_EQ(handlers, 0);
 }
 
-TEST_F(ShellEvents, MouseOverStartAtScaleThreeLightsItAndAClickStartsAGame) {
+TEST_F(DesktopEvents, MouseOverStartAtScaleThreeLightsItAndAClickStartsAGame) {
   const TRect start = LabelBounds(f().SensorLabel1);
   const int x = (start.Left + 2) * 3 + 1, y = (start.Top + 2) * 3 + 1;
   Mouse(SDL_MOUSEMOTION, x, y);
@@ -150,13 +146,13 @@ TEST_F(ShellEvents, MouseOverStartAtScaleThreeLightsItAndAClickStartsAGame) {
   EXPECT_FALSE(f().SensorLabel1.Hover);
 }
 
-TEST_F(ShellEvents, UncoveredWindowIsRedrawnWithoutAHandler) {
+TEST_F(DesktopEvents, UncoveredWindowIsRedrawnWithoutAHandler) {
   Window(SDL_WINDOWEVENT_EXPOSED);
   EXPECT_EQ(redraws, 1);
   EXPECT_EQ(handlers, 0);
 }
 
-TEST_F(ShellEvents, CloseRequestRunsTheShutdownOnce) {
+TEST_F(DesktopEvents, CloseRequestRunsTheShutdownOnce) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Window(SDL_WINDOWEVENT_CLOSE);
@@ -169,7 +165,7 @@ TEST_F(ShellEvents, CloseRequestRunsTheShutdownOnce) {
   EXPECT_EQ(handlers, 0);
 }
 
-TEST(ShellWindowKeys, WhichKeysAreTheWindows) {
+TEST(DesktopWindowKeys, WhichKeysAreTheWindows) {
   const struct {
     SDL_Keycode sym;
     SDL_Scancode sc;
@@ -208,7 +204,7 @@ TEST(ShellWindowKeys, WhichKeysAreTheWindows) {
 
 // Neither the key-down nor the key-up of a window key reaches the game,
 // even when its modifier comes up first.
-TEST_F(ShellEvents, WindowKeysNeverReachTheGame) {
+TEST_F(DesktopEvents, WindowKeysNeverReachTheGame) {
   Key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11);
   Key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, true);  // held: no second toggle
   Key(SDL_KEYUP, SDLK_F11, SDL_SCANCODE_F11);
@@ -232,7 +228,7 @@ TEST_F(ShellEvents, WindowKeysNeverReachTheGame) {
   EXPECT_EQ(commands[3], WindowCommand::kSmaller);
 }
 
-TEST_F(ShellEvents, TheSignAWindowKeyTypesIsNoLetterOfAName) {
+TEST_F(DesktopEvents, TheSignAWindowKeyTypesIsNoLetterOfAName) {
   f().NameEntry = true;
   Key(SDL_KEYDOWN, SDLK_EQUALS, SDL_SCANCODE_EQUALS, KMOD_LCTRL);
   Text("=");
@@ -241,7 +237,7 @@ TEST_F(ShellEvents, TheSignAWindowKeyTypesIsNoLetterOfAName) {
   EXPECT_EQ(f().TypedName, "=") << "only the press without Ctrl typed";
 }
 
-TEST_F(ShellEvents, CtrlQClosesAsTheCloseButtonDoesAndQAloneDoesNot) {
+TEST_F(DesktopEvents, CtrlQClosesAsTheCloseButtonDoesAndQAloneDoesNot) {
   StartPlaying();
   Press(SDLK_q, SDL_SCANCODE_Q, "q");
   EXPECT_FALSE(f().Closed());
@@ -255,7 +251,7 @@ TEST_F(ShellEvents, CtrlQClosesAsTheCloseButtonDoesAndQAloneDoesNot) {
 // Releasing one key while an arrow is still held presses that arrow again
 // at once: the game's rule stops the paddle on the key-up, and the arrow
 // sets it going before the next tick.
-TEST_F(ShellEvents, AnArrowStillHeldGoesOnAfterAnyKeyUp) {
+TEST_F(DesktopEvents, AnArrowStillHeldGoesOnAfterAnyKeyUp) {
   StartPlaying();
   const int x0 = f().PaddleX;
   Key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT);

@@ -9,14 +9,13 @@ namespace qeb {
 namespace {
 
 // A virtual gamepad plugged into SDL's game-controller layer; its events
-// go through the window's router to a form on the headless platform.
-class ShellGamepad : public test::FormFixture {
+// go through the window's router to a session on the headless platform.
+class DesktopGamepad : public test::SessionFixture {
  protected:
   void SetUp() override {
-    FormFixture::SetUp();
+    SessionFixture::SetUp();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    pointer = std::make_unique<LabelPointer>(f());
-    router = std::make_unique<EventRouter>(f(), *pointer, EventRouter::Hooks{});
+    router = std::make_unique<EventRouter>(*session, EventRouter::Hooks{});
     Pump();  // whatever the machine has plugged in already
     Plug();
   }
@@ -67,7 +66,6 @@ class ShellGamepad : public test::FormFixture {
   // The last key the game page saw, as its hidden label writes it.
   std::string LastKey() { return f().Label1.Caption; }
 
-  std::unique_ptr<LabelPointer> pointer;
   std::unique_ptr<EventRouter> router;
   int index = -1;
   SDL_JoystickID id = -1;
@@ -75,7 +73,7 @@ class ShellGamepad : public test::FormFixture {
   int device_events = 0;
 };
 
-TEST_F(ShellGamepad, StartAPlaysAGameAsEnterAndSpaceDo) {
+TEST_F(DesktopGamepad, StartAPlaysAGameAsEnterAndSpaceDo) {
   Press(SDL_CONTROLLER_BUTTON_START);
   ASSERT_EQ(f().Notebook1.PageIndex, 0) << "Start is Enter on the title page";
   EXPECT_TRUE(f().BallHeld);
@@ -96,7 +94,7 @@ TEST_F(ShellGamepad, StartAPlaysAGameAsEnterAndSpaceDo) {
   EXPECT_EQ(LastKey(), "77") << "the other buttons are no keys";
 }
 
-TEST_F(ShellGamepad, DpadAndStickSteerWithADeadZone) {
+TEST_F(DesktopGamepad, DpadAndStickSteerWithADeadZone) {
   Press(SDL_CONTROLLER_BUTTON_START);
   Press(SDL_CONTROLLER_BUTTON_A);
   Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
@@ -129,7 +127,7 @@ TEST_F(ShellGamepad, DpadAndStickSteerWithADeadZone) {
 
 // A gamepad repeats nothing, so the paddle goes on after another button's
 // key-up only because the arrow held is pressed again.
-TEST_F(ShellGamepad, ADirectionStillHeldGoesOnAfterAnotherButton) {
+TEST_F(DesktopGamepad, ADirectionStillHeldGoesOnAfterAnotherButton) {
   Press(SDL_CONTROLLER_BUTTON_START);
   Press(SDL_CONTROLLER_BUTTON_A);
   Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
@@ -140,7 +138,7 @@ TEST_F(ShellGamepad, ADirectionStillHeldGoesOnAfterAnotherButton) {
   EXPECT_EQ(f().PaddleX, x0 + f().PaddleStep);
 }
 
-TEST_F(ShellGamepad, UnpluggedWhileSteeringLetsGoAndPlugsInAgain) {
+TEST_F(DesktopGamepad, UnpluggedWhileSteeringLetsGoAndPlugsInAgain) {
   Press(SDL_CONTROLLER_BUTTON_START);
   Press(SDL_CONTROLLER_BUTTON_A);
   Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);

@@ -67,13 +67,13 @@ const KeyCase kKeys[] = {
     {"unknown key", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},
 };
 
-TEST(ShellKeymap, VirtualKeyCodes) {
+TEST(DesktopKeymap, VirtualKeyCodes) {
   for (const KeyCase& k : kKeys) {
     EXPECT_EQ(VirtualKeyFor(k.sym, k.scancode), k.vk) << k.name;
   }
 }
 
-TEST(ShellKeymap, ControlCharactersOnlyForTheFourControlKeys) {
+TEST(DesktopKeymap, ControlCharactersOnlyForTheFourControlKeys) {
   EXPECT_EQ(ControlCharFor(vkReturn), '\r');
   EXPECT_EQ(ControlCharFor(vkBack), '\b');
   EXPECT_EQ(ControlCharFor(vkTab), '\t');

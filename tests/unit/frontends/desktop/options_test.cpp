@@ -82,7 +82,7 @@ TEST(Options, UsageListsEveryOptionTheParserTakes) {
   for (const char* part : {"Keys:", "F11", "Ctrl+Q", "Files:", "settings.ini", "qtolv_e.dat"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
-  EXPECT_EQ(VersionText(), "QEB Tolvan 1.41\n");
+  EXPECT_EQ(VersionText(), std::string("QEB Tolvan ") + QEB_VERSION + "\n") << "the version of the build";
 }
 
 }  // namespace

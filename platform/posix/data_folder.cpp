@@ -1,4 +1,4 @@
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -73,11 +73,11 @@ const char* HomeDirectory() {
   return home;
 }
 
-std::string DataDirectoryFor(const char* xdg_data_home, const char* home) {
+std::string DataFolderPathFor(const char* xdg_data_home, const char* home) {
   return XdgBaseFor(xdg_data_home, home, "/.local/share") + "/qeb-tolvan";
 }
 
-std::string DataDirectory() { return DataDirectoryFor(std::getenv("XDG_DATA_HOME"), HomeDirectory()); }
+std::string DataFolderPath() { return DataFolderPathFor(std::getenv("XDG_DATA_HOME"), HomeDirectory()); }
 
 bool MakePrivateDirs(const std::string& path, std::string& why) {
   // Walk down from the root, making each missing folder; no length limit

@@ -19,11 +19,11 @@ const char* HomeDirectory();
 // $XDG_DATA_HOME/qeb-tolvan, or HOME/.local/share/qeb-tolvan when
 // XDG_DATA_HOME is unset, empty or not an absolute path (the base directory
 // rules say a relative one is to be ignored). Either argument may be null.
-std::string DataDirectoryFor(const char* xdg_data_home, const char* home);
+std::string DataFolderPathFor(const char* xdg_data_home, const char* home);
 
 // The same from this process's environment (HOME falls back to the
 // password database).
-std::string DataDirectory();
+std::string DataFolderPath();
 
 // Creates path and every missing folder above it with mode 0700. Folders
 // that already exist keep their mode. False when a folder could not be

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/data_dir.h"
+#include "platform/posix/data_folder.h"
 #include "tests/unit/test_support.h"
 
 namespace qeb {
 namespace {
 
-TEST(ShellDataDir, FromTheEnvironment) {
+TEST(PosixDataFolder, FromTheEnvironment) {
   const struct {
     const char* xdg;
     const char* home;
@@ -34,11 +34,11 @@ TEST(ShellDataDir, FromTheEnvironment) {
       {"/", "/home/u", "/qeb-tolvan"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DataDirectoryFor(c.xdg, c.home), c.dir) << (c.xdg ? c.xdg : "(unset)");
+    EXPECT_EQ(DataFolderPathFor(c.xdg, c.home), c.dir) << (c.xdg ? c.xdg : "(unset)");
   }
   // No length limit: a path far beyond the old 124 characters is kept whole.
   const std::string deep = "/" + std::string(300, 'x');
-  EXPECT_EQ(DataDirectoryFor(deep.c_str(), "/home/u"), deep + "/qeb-tolvan");
+  EXPECT_EQ(DataFolderPathFor(deep.c_str(), "/home/u"), deep + "/qeb-tolvan");
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -47,7 +47,7 @@ mode_t ModeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-TEST(ShellDataDir, MakesMissingFoldersPrivate) {
+TEST(PosixDataFolder, MakesMissingFoldersPrivate) {
   test::TempDir tmp;
   const std::string dir = tmp / "share/deeper/qeb-tolvan";
   std::string why;
@@ -56,7 +56,7 @@ TEST(ShellDataDir, MakesMissingFoldersPrivate) {
   for (const std::string& p : {tmp / "share", tmp / "share/deeper", dir}) EXPECT_EQ(ModeOf(p), 0700u) << p;
 }
 
-TEST(ShellDataDir, KeepsTheModeOfAnExistingFolder) {
+TEST(PosixDataFolder, KeepsTheModeOfAnExistingFolder) {
   test::TempDir tmp;
   const std::string dir = tmp / "mine";
   ASSERT_EQ(::mkdir(dir.c_str(), 0750), 0);
@@ -67,7 +67,7 @@ TEST(ShellDataDir, KeepsTheModeOfAnExistingFolder) {
   EXPECT_EQ(ModeOf(dir + "/qeb-tolvan"), 0700u);
 }
 
-TEST(ShellDataDir, FileInTheWayFails) {
+TEST(PosixDataFolder, FileInTheWayFails) {
   test::TempDir tmp;
   std::ofstream(tmp / "file") << "x";
   std::string why;
