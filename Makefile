@@ -14,6 +14,7 @@ BUILD      ?= build
 TESTBUILD  ?= build-test
 WEBBUILD   ?= build-web
 WEB_PORT   ?= 8224
+HALL_PORT  ?= 8225
 JOBS       ?= $(or $(patsubst parallel=%,%,$(filter parallel=%,$(DEB_BUILD_OPTIONS))),$(shell nproc 2>/dev/null || echo 2))
 CMAKE_ARGS ?=
 ARGS       ?=
@@ -23,7 +24,7 @@ DESTDIR    ?=
 # a network (web), or build a package themselves (package).
 NEEDS_MORE  = window|web|package
 
-.PHONY: all deps build run web web-run web-test-deps test bench install uninstall clean
+.PHONY: all deps build run web web-run web-test-deps hall-run test bench install uninstall clean
 
 all:
 	@$(CONFIGURE)
@@ -62,6 +63,13 @@ web:
 web-run: web
 	@echo "QEB Tolvan: http://127.0.0.1:$(WEB_PORT)/  (stop the server with Ctrl+C)"
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEBBUILD)
+
+# A hall on the loopback with SQLite in its data folder, serving the page
+# beside its table, until Ctrl+C; the first line it prints is its address.
+hall-run: web
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target qeb-tolvan-hall
+	./$(BUILD)/qeb-tolvan-hall --port $(HALL_PORT) --web $(WEBBUILD) $(ARGS)
 
 # puppeteer-core for the browser tests, as pinned in tests/web/package-lock.json.
 web-test-deps:

@@ -41,6 +41,14 @@ std::string File(Options& o, const char* name, const std::string& value) {
   return {};
 }
 
+std::string ApplyHall(Options& o, const char*, const std::string& value) {
+  if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+    return "--hall takes an http:// or https:// address, not '" + value + "'";
+  }
+  o.hall = value;
+  return {};
+}
+
 std::string ApplyScale(Options& o, const char*, const std::string& value) {
   int n = 0;
   const char* end = value.data() + value.size();
@@ -63,6 +71,9 @@ const OptionRow kOptions[] = {
     {"--replace", nullptr, nullptr, "let --record write over a file that is there already",
      Switch<&Options::replace, true>},
     {"--watch", nullptr, "FILE", "play the recording in FILE again in the window", File<&Options::watch>},
+    {"--submit", nullptr, "FILE", "send the kept game in FILE to the world table at --hall's address",
+     File<&Options::submit>},
+    {"--hall", nullptr, "URL", "the address of the world table's hall, for --submit", ApplyHall},
     {"--help", "-h", nullptr, "show this help and exit", Switch<&Options::help, true>},
     {"--version", nullptr, nullptr, "show the version and exit", Switch<&Options::version, true>},
 };
@@ -112,6 +123,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   // Watching plays a recording; it makes none.
   if (result.options.record && result.options.watch) return fail("--record and --watch do not go together");
   if (result.options.replace && !result.options.record) return fail("--replace goes with --record");
+  // Sending a game opens no window.
+  if (result.options.submit.has_value() != result.options.hall.has_value()) {
+    return fail(result.options.submit ? "--submit needs --hall URL" : "--hall goes with --submit FILE");
+  }
+  if (result.options.submit && (result.options.record || result.options.watch)) {
+    return fail("--submit goes with neither --record nor --watch");
+  }
   return result;
 }
 

@@ -19,6 +19,9 @@ struct Options {
   std::optional<std::string> record, watch;
   // The file of --record may be written over when it is there already.
   bool replace = false;
+  // A kept game to send to the world table at the hall's address, instead
+  // of a game; both or neither.
+  std::optional<std::string> submit, hall;
 };
 
 struct ParsedOptions {

@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/form.h"
+#include "hall/submit.h"
 #include "platform/posix/data_folder.h"
 #include "replay/kept_games.h"
 #include "replay/recorder.h"
@@ -262,6 +264,7 @@ int RunDesktop(int argc, char** argv) {
     std::fputs(options.help ? UsageText().c_str() : VersionText().c_str(), stdout);
     return 0;
   }
+  if (options.submit) return hall::SubmitGame(*options.submit, *options.hall, std::cout, std::cerr);
   replay::Script recording;
   if (options.watch && !ReadRecording(*options.watch, recording)) return kBadUsageStatus;
   // A recording that would write over a file is refused before any window

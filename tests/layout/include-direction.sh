@@ -23,10 +23,11 @@ rules=(
   "frontends/desktop ; ^(frontends/browser|frontends/headless)/ ; a front end includes no other front end"
   "frontends/browser ; ^(frontends/desktop|frontends/headless)/ ; a front end includes no other front end"
   "frontends/headless ; ^(frontends/desktop|frontends/browser)/ ; a front end includes no other front end"
+  "hall ; ^(session|frontends)/ ; the hall replays games with the replay library and a platform of its own"
 )
 # System headers only the front ends may include.
 system_rules=(
-  "game render scores sound app platform replay session ; ^(SDL|SDL2/|emscripten) ; SDL and Emscripten belong to the front ends"
+  "game render scores sound app platform replay session hall ; ^(SDL|SDL2/|emscripten) ; SDL and Emscripten belong to the front ends"
 )
 
 fail=0

@@ -5,13 +5,18 @@
 # SIGKILL; --watch of a recording and of a kept game, to the same state,
 # without touching the player's files.
 #
-# usage: record.sh GAME DRIVER SOURCE_DIR
+# With HALL, the kept game is also sent with --submit to a hall of that
+# program and accepted with its score, and the whole recording of the same
+# game is then known to it.
+#
+# usage: record.sh GAME DRIVER SOURCE_DIR [HALL]
 # Exit 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -uo pipefail
 
 game=$1
 driver=$2
 src=$3
+hall=${4:-}
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/install-deps brings it)"; exit 77; }
 done
@@ -132,6 +137,22 @@ kept_state=$("$driver" "$kept" | driver_state)
 # only let a safety net run down.
 no_net() { sed 's/"NetSeconds":[0-9]*,//'; }
 check "the kept game replays to the game's end" [ "$(no_net <<<"$kept_state")" = "$(no_net <<<"$played")" ]
+
+# ------------------------------------------------------- sent to a hall
+if [ -n "$hall" ]; then
+  mkfifo "$work/hall.out"
+  "$hall" --data "$work/hall" --port 0 >"$work/hall.out" 2>"$work/hall.err" &
+  hall_pid=$!
+  port=$(timeout 20 head -1 "$work/hall.out" | sed -n 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p')
+  [ -n "$port" ] || die "the hall did not start: $(cat "$work/hall.err")"
+  sent=$("$game" --submit "$kept" --hall "http://127.0.0.1:$port/" 2>&1); status=$?
+  check "the kept game is accepted with its score ($sent)" \
+    bash -c "[ $status -eq 0 ] && grep -q '^Accepted: Ann/../x, $(field "$played" Score) points' <<<'$sent'"
+  again=$("$game" --submit "$work/game.replay" --hall "http://127.0.0.1:$port" 2>&1); status=$?
+  check "the whole recording of the same game is in the table already ($again)" \
+    bash -c "[ $status -eq 3 ] && grep -q '^Already in the world table' <<<'$again'"
+  kill "$hall_pid"; wait "$hall_pid" 2>/dev/null
+fi
 
 # ------------------------------------------------------ cut off by SIGKILL
 play cut Right '^qeb-tolvan-state second 4 '

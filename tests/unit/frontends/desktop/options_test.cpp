@@ -63,6 +63,10 @@ TEST(Options, MistakesSayWhatIsWrongInOneLine) {
       {{"--record="}, "--record needs a file"},
       {{"--watch", "a", "--watch", "b"}, "--watch is given twice"},
       {{"--record", "a", "--watch", "b"}, "--record and --watch do not go together"},
+      {{"--submit", "a.replay"}, "--submit needs --hall URL"},
+      {{"--hall", "http://h/"}, "--hall goes with --submit FILE"},
+      {{"--submit", "a", "--hall", "h.example.org"}, "--hall takes an http:// or https:// address, not 'h.example.org'"},
+      {{"--submit", "a", "--hall", "https://h/", "--record", "b"}, "--submit goes with neither --record nor --watch"},
       // The first mistake is the one told, even after a good option.
       {{"--fullscreen", "--bogus", "--also-bogus"}, "unknown option '--bogus'"},
   };
