@@ -14,6 +14,11 @@ TForm1::TForm1(Platform& platform, std::uint32_t seed) : MMP(platform), platform
   Pic.Picture = LoadAtlas();
   PBoss.Picture = LoadBossStrip();
   Pad.OnRefresh = [this] { platform_.PresentNow(); };
+  // The drawing of the paddle's strip and of the bricks mends only what was
+  // touched since (render/playfield.cpp): watches 0 and 1 of the Pad.
+  Pad.Picture.Watch(PaddleStrip());
+  Pad.Picture.Watch(BrickArea());
+  bricks_shown_.fill(kUnknownBrick);
 
   Label1 = {112, 208, "---", false};
   Label2 = {120, 276, "Label2", true};

@@ -16,6 +16,7 @@
 //   scores/begin_name_entry.cpp BeginNameEntry
 //   scores/name_entry.cpp   FormKeyPress, InsertScore
 //   sound/play_sound.cpp    PlaySound
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -145,8 +146,29 @@ class TForm1 : public GameState {
   Platform& platform() { return platform_; }
 
  private:
+  // Where the paddle runs, and its clearing each frame (render/playfield.cpp).
+  TRect PaddleStrip() const;
+  TRect PaddlePlace() const;
+  void ClearPaddleStrip();
+  void DrawPaddle();
+  // The bricks' part of the Pad, and what is known to show in it.
+  TRect BrickArea() const;
+  void ForgetTouchedBricks();
+
   Platform& platform_;
   bool closed_ = false;
+  // The colours of the last full clear of the paddle strip, once there was one.
+  bool strip_cleared_ = false;
+  TColor strip_pen_ = 0, strip_brush_ = 0;
+  // Where the paddle was drawn last, with which sprite, and whether that
+  // place still shows it untouched.
+  TRect paddle_place_;
+  int paddle_sprite_x_ = -1;
+  bool paddle_shown_ = false;
+  // The code whose picture each cell's place on the Pad shows, as it was
+  // drawn there and untouched since; kUnknownBrick where that is not known.
+  static constexpr int kUnknownBrick = -1;
+  std::array<int, kCells> bricks_shown_;
 };
 
 // Whether the form shows its title page (Zzas and the labels) rather than

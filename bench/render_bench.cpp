@@ -11,6 +11,7 @@
 
 #include "app/form.h"
 #include "frontends/headless/headless.h"
+#include "session/frame.h"
 #include "render/window.h"
 
 namespace qeb {
@@ -102,6 +103,62 @@ void BM_ComposeAndScale3xGamePage(benchmark::State& state) { ComposeAndScale(sta
 void BM_ComposeAndScale3xTitlePage(benchmark::State& state) { ComposeAndScale(state, 1); }
 BENCHMARK(BM_ComposeAndScale3xGamePage);
 BENCHMARK(BM_ComposeAndScale3xTitlePage);
+
+}  // namespace
+}  // namespace qeb
+
+namespace qeb {
+namespace {
+
+// What the window's picture costs per frame of play: the ball, the paddle
+// and range(1) capsules move, the frame is drawn, and the client area is put
+// into a window's pixels at scale range(0) the way the desktop does it.
+class FramePresenter {
+ public:
+  explicit FramePresenter(int scale)
+      : placement_{scale, 0, 0},
+        pitch_(kClientWidth * scale),
+        window_(static_cast<std::size_t>(pitch_) * kClientHeight * scale) {}
+  void Present(TForm1& f) {
+    for (const TRect& r : picture_.Update(f)) ScaleInto(picture_.Picture(), r, placement_, window_.data(), pitch_ * 4);
+    benchmark::DoNotOptimize(window_.data());
+  }
+
+ private:
+  Placement placement_;
+  int pitch_;
+  std::vector<std::uint32_t> window_;
+  ClientPicture picture_;
+};
+
+void BM_Frame(benchmark::State& state) {
+  BenchForm b;
+  TForm1& f = b.f();
+  const int capsules = static_cast<int>(state.range(1));
+  for (int i = 1; i <= capsules; ++i) {
+    f.Capsules[i] = {static_cast<std::uint8_t>(1 + i % 5), 40 + 13 * i, static_cast<std::uint8_t>(i), true};
+  }
+  FramePresenter presenter(static_cast<int>(state.range(0)));
+  presenter.Present(f);
+  int dx = 4, dy = 4, dp = 9;
+  for (auto _ : state) {
+    f.PrevBallX = f.BallX;
+    f.PrevBallY = f.BallY;
+    if (f.BallX + dx < 20 || f.BallX + dx > 200) dx = -dx;
+    if (f.BallY + dy < 60 || f.BallY + dy > 180) dy = -dy;
+    f.BallX += dx;
+    f.BallY += dy;
+    if (f.PaddleX + dp < 0 || f.PaddleX + dp > 160) dp = -dp;
+    f.PaddleX += dp;
+    for (int i = 1; i <= capsules; ++i) {
+      TCapsule& cap = f.Capsules[i];
+      cap.Y = cap.Y + 3 > 175 ? 40 : cap.Y + 3;
+    }
+    f.DrawMovingObjects();
+    presenter.Present(f);
+  }
+}
+BENCHMARK(BM_Frame)->ArgNames({"scale", "capsules"})->ArgsProduct({{1, 3, 8}, {0, 10}});
 
 }  // namespace
 }  // namespace qeb

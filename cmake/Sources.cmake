@@ -39,7 +39,7 @@ qeb_sources(QEB_APP_SOURCES app form.cpp keyboard.cpp)
 qeb_sources(QEB_GAME_SOURCES game completion.cpp level_start.cpp level_table.cpp lives.cpp tick.cpp)
 # The drawing; the PNG functions come from one of the two files after it.
 qeb_sources(QEB_RENDER_SOURCES render
-  blits.cpp canvas.cpp cp1252.cpp glyphs.cpp images.cpp playfield.cpp png_codec.cpp
+  ball.cpp blits.cpp canvas.cpp cp1252.cpp glyphs.cpp images.cpp playfield.cpp png_codec.cpp
   status_panel.cpp title_page.cpp window.cpp)
 qeb_sources(QEB_PNG_LIBPNG_SOURCES render png_libpng.cpp)
 qeb_sources(QEB_PNG_BUILTIN_SOURCES render png_builtin.cpp)

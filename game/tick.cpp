@@ -164,6 +164,9 @@ void TForm1::Timer1Timer() {
   // back where it was at the start of the tick, which never overlaps a
   // brick, so the rest of the scan finds nothing more.
   for (int c = 1; c <= kColumns; ++c) {
+    // A column the ball does not reach sideways holds no hit, so nothing in
+    // it moves the ball: it is passed over whole.
+    if (!(BallX + 8 >= 20 * c - 18 && BallX <= 20 * c + 1)) continue;
     for (int r = 1; r <= kRows; ++r) {
       std::uint8_t& cell = Board.Cells[CellIndex(c, r)];
       if (cell == kEmptyCell) continue;

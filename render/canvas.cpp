@@ -1,20 +1,127 @@
 #include "render/canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "render/glyphs.h"
 
 namespace qeb {
+
+namespace {
+
+TRect Intersect(TRect a, TRect b) {
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+}
+bool IsEmpty(TRect r) { return r.Left >= r.Right || r.Top >= r.Bottom; }
+TRect Union(TRect a, TRect b) {
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+long Area(TRect r) { return static_cast<long>(r.Width()) * r.Height(); }
+
+// A join that adds at most this many pixels to the two rectangles is taken:
+// a letter's pixels become one box, and neighbours one rectangle, where
+// each rectangle costs the screen a call of its own.
+constexpr long kJoinSlack = 64;
+
+// Four pixels at a time, in the vector registers where the machine has them.
+using Pixels4 = TColor __attribute__((vector_size(16)));
+
+// Whether any of the n pixels from p differs from c.
+[[gnu::always_inline]] inline bool AnyDiffers(const TColor* p, int n, TColor c) {
+  const Pixels4 cc = {c, c, c, c};
+  Pixels4 acc = {0, 0, 0, 0};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Pixels4 v;
+    std::memcpy(&v, p + i, sizeof v);
+    acc |= v ^ cc;
+  }
+  TColor d = acc[0] | acc[1] | acc[2] | acc[3];
+  for (; i < n; ++i) d |= p[i] ^ c;
+  return d != 0;
+}
+
+[[gnu::always_inline]] inline void FillRow(TColor* p, int n, TColor c) {
+  const Pixels4 cc = {c, c, c, c};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(p + i, &cc, sizeof cc);
+  for (; i < n; ++i) p[i] = c;
+}
+
+}  // namespace
+
+void DamageList::Add(TRect r) {
+  if (IsEmpty(r)) return;
+  for (const TRect& e : rects_) {
+    if (e.Left <= r.Left && e.Top <= r.Top && r.Right <= e.Right && r.Bottom <= e.Bottom) return;
+  }
+  for (std::size_t i = 0; i < rects_.size();) {
+    const TRect e = rects_[i];
+    const TRect u = Union(e, r);
+    if (Area(u) <= Area(e) + Area(r) + kJoinSlack) {
+      // The joined rectangle may now reach others: it is added afresh.
+      rects_[i] = rects_.back();
+      rects_.pop_back();
+      r = u;
+      i = 0;
+      continue;
+    }
+    ++i;
+  }
+  if (rects_.size() < kMaxRects) {
+    rects_.push_back(r);
+    return;
+  }
+  // A full list: r joins the rectangle it grows least.
+  std::size_t best = 0;
+  long growth = -1;
+  for (std::size_t i = 0; i < rects_.size(); ++i) {
+    const long g = Area(Union(rects_[i], r)) - Area(rects_[i]);
+    if (growth < 0 || g < growth) {
+      growth = g;
+      best = i;
+    }
+  }
+  r = Union(rects_[best], r);
+  rects_[best] = rects_.back();
+  rects_.pop_back();
+  Add(r);
+}
 
 Bitmap::Bitmap(int width, int height, TColor fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
 
-void Bitmap::Fill(TColor c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+void Bitmap::TrackChanges() {
+  tracking_ = recording_ = true;
+  changes_.Clear();
+}
+
+void Bitmap::Watch(TRect region) {
+  recording_ = true;
+  watches_.push_back({region, {}});
+}
+
+void Bitmap::Record(TRect r) {
+  if (tracking_) changes_.Add(r);
+  for (WatchedRegion& w : watches_) {
+    const TRect part = Intersect(r, w.region);
+    if (!IsEmpty(part)) w.changes.Add(part);
+  }
+}
+
+void Bitmap::Fill(TColor c) {
+  if (recording_) {
+    FillRect({0, 0, width_, height_}, c);
+    return;
+  }
+  std::fill(pixels_.begin(), pixels_.end(), c);
+}
 
 void Bitmap::FillRect(TRect r, TColor c) {
   int x1 = std::max(r.Left, 0), y1 = std::max(r.Top, 0);
@@ -22,22 +129,90 @@ void Bitmap::FillRect(TRect r, TColor c) {
   // A rectangle wholly right of the surface must not even point past the
   // end of a row: on the last row that is past the end of the pixels.
   if (x1 >= x2) return;
-  for (int y = y1; y < y2; ++y) {
-    auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
-    std::fill(row + x1, row + x2, c);
+  if (!recording_) {
+    for (int y = y1; y < y2; ++y) FillRow(Row(y) + x1, x2 - x1, c);
+    return;
   }
+  // Rows that already hold the colour are no change.
+  int top = y2, bottom = y1;
+  for (int y = y1; y < y2; ++y) {
+    TColor* row = Row(y) + x1;
+    if (!AnyDiffers(row, x2 - x1, c)) continue;
+    FillRow(row, x2 - x1, c);
+    top = std::min(top, y);
+    bottom = y + 1;
+  }
+  if (top < bottom) Record({x1, top, x2, bottom});
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  RectangleWithin(x1, y1, x2, y2, {INT_MIN, INT_MIN, INT_MAX, INT_MAX});
+}
+
+void TCanvas::RectangleWithin(int x1, int y1, int x2, int y2, TRect clip) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   if (x2 - x1 < 1 || y2 - y1 < 1) return;
   Bitmap& b = *bitmap_;
-  if (Brush.Style() == TBrushStyle::bsSolid) b.FillRect({x1 + 1, y1 + 1, x2 - 1, y2 - 1}, Brush.Color());
-  b.FillRect({x1, y1, x2, y1 + 1}, Pen.Color);
-  b.FillRect({x1, y2 - 1, x2, y2}, Pen.Color);
-  b.FillRect({x1, y1, x1 + 1, y2}, Pen.Color);
-  b.FillRect({x2 - 1, y1, x2, y2}, Pen.Color);
+  // Row by row, each row's border and inside at once: a brick pass draws
+  // 88 of these, and most of their pixels are already right.
+  clip = Intersect(clip, {0, 0, b.Width(), b.Height()});
+  const bool solid = Brush.Style() == TBrushStyle::bsSolid;
+  const TColor pen = Pen.Color, brush = Brush.Color();
+  if (solid && x2 - x1 >= 2 && Intersect(clip, {x1, y1, x2, y2}) == TRect{x1, y1, x2, y2}) {
+    // Wholly inside: each row is checked at once, and only a row that is
+    // not right yet is drawn.
+    const int w = x2 - x1;
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int y = y1; y < y2; ++y) {
+      TColor* row = b.Row(y) + x1;
+      if (y == y1 || y == y2 - 1) {
+        if (!AnyDiffers(row, w, pen)) continue;
+        FillRow(row, w, pen);
+      } else {
+        if (row[0] == pen && row[w - 1] == pen && !AnyDiffers(row + 1, w - 2, brush)) continue;
+        row[0] = pen;
+        FillRow(row + 1, w - 2, brush);
+        row[w - 1] = pen;
+      }
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+    if (top < bottom) b.Changed({x1, top, x2, bottom});
+    return;
+  }
+  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+  for (int y = std::max(y1, clip.Top); y < std::min(y2, clip.Bottom); ++y) {
+    TColor* row = b.Row(y);
+    bool changed = false;
+    auto span = [&](int from, int to, TColor c) {
+      from = std::max(from, clip.Left);
+      to = std::min(to, clip.Right);
+      if (from >= to) return;
+      if (to - from == 1) {
+        if (row[from] == c) return;
+        row[from] = c;
+      } else {
+        if (!AnyDiffers(row + from, to - from, c)) return;
+        FillRow(row + from, to - from, c);
+      }
+      left = std::min(left, from);
+      right = std::max(right, to);
+      changed = true;
+    };
+    if (y == y1 || y == y2 - 1) {
+      span(x1, x2, pen);
+    } else {
+      span(x1, x1 + 1, pen);
+      if (solid) span(x1 + 1, x2 - 1, brush);
+      span(x2 - 1, x2, pen);
+    }
+    if (changed) {
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+  }
+  if (top < bottom) b.Changed({left, top, right, bottom});
 }
 
 // The ellipse inscribed in x1..x2-1, y1..y2-1: for each row, the span of
@@ -116,10 +291,16 @@ void TCanvas::CopyRect(TRect dest, const Bitmap& source, TRect src) {
   if (i0 >= i1 || j0 >= j1) return;
   const TColor* from = source.Pixels().data();
   TColor* to = d.Pixels().data();
+  const std::size_t bytes = sizeof(TColor) * static_cast<std::size_t>(i1 - i0);
+  int top = INT_MAX, bottom = INT_MIN;
+  // A row that already holds its source's pixels is no change.
   auto row = [&](int j) {
-    std::memmove(to + static_cast<std::ptrdiff_t>(dest.Top + j) * d.Width() + dest.Left + i0,
-                 from + static_cast<std::ptrdiff_t>(src.Top + j) * source.Width() + src.Left + i0,
-                 sizeof(TColor) * static_cast<std::size_t>(i1 - i0));
+    TColor* out = to + static_cast<std::ptrdiff_t>(dest.Top + j) * d.Width() + dest.Left + i0;
+    const TColor* in = from + static_cast<std::ptrdiff_t>(src.Top + j) * source.Width() + src.Left + i0;
+    if (std::memcmp(out, in, bytes) == 0) return;
+    std::memmove(out, in, bytes);
+    top = std::min(top, dest.Top + j);
+    bottom = std::max(bottom, dest.Top + j + 1);
   };
   // Within one surface, rows are taken in the order that never reads a row
   // already overwritten.
@@ -128,6 +309,7 @@ void TCanvas::CopyRect(TRect dest, const Bitmap& source, TRect src) {
   } else {
     for (int j = j0; j < j1; ++j) row(j);
   }
+  if (top < bottom) d.Changed({dest.Left + i0, top, dest.Left + i1, bottom});
 }
 
 }  // namespace qeb

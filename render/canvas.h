@@ -33,6 +33,23 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// Where a surface's pixels changed: a short list of rectangles that together
+// hold every changed pixel. A rectangle that adds little to one already
+// listed joins it, and once kMaxRects are listed a new one joins the one it
+// grows least, so the list stays short whatever is drawn and still leaves
+// scattered changes (the ball here, a capsule there) apart.
+class DamageList {
+ public:
+  static constexpr std::size_t kMaxRects = 16;
+  void Add(TRect r);
+  void Clear() { rects_.clear(); }
+  bool Empty() const { return rects_.empty(); }
+  const std::vector<TRect>& Rects() const { return rects_; }
+
+ private:
+  std::vector<TRect> rects_;
+};
+
 // A plain 32-bit pixel buffer.
 class Bitmap {
  public:
@@ -44,18 +61,51 @@ class Bitmap {
   TColor Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
   // Clipped: a pixel outside the surface is dropped.
   void SetPixel(int x, int y, TColor c) {
-    if (Contains(x, y)) pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
+    if (!Contains(x, y)) return;
+    TColor& p = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    if (p == c) return;
+    p = c;
+    if (recording_) Record({x, y, x + 1, y + 1});
   }
+  // Writes through these are not recorded as changes (see TrackChanges).
   const std::vector<TColor>& Pixels() const { return pixels_; }
   std::vector<TColor>& Pixels() { return pixels_; }
+  TColor* Row(int y) { return pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_; }
   void Fill(TColor c);
   // Fills the part of r that lies on the surface.
   void FillRect(TRect r, TColor c);
 
+  // For the images the window shows, so that only what changed is put on the
+  // screen: from TrackChanges on (the window's picture asks for it once it
+  // shows the image), every drawing call that changes pixels adds the
+  // rectangle holding its changes to Changes(). Pixels that a call writes
+  // with the colour they already have are no change.
+  void TrackChanges();
+  DamageList& Changes() { return changes_; }
+  // A region whose changes are kept apart, for a drawer that keeps it in a
+  // known state and mends only what was touched: the part of each change
+  // inside the i-th region watched goes to WatchedChanges(i).
+  void Watch(TRect region);
+  DamageList& WatchedChanges(std::size_t i = 0) { return watches_[i].changes; }
+  // Drawing code that writes through Row itself reports its changes here.
+  void Changed(TRect r) {
+    if (recording_) Record(r);
+  }
+
  private:
+  void Record(TRect r);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<TColor> pixels_;
+  struct WatchedRegion {
+    TRect region;
+    DamageList changes;
+  };
+  bool tracking_ = false;
+  bool recording_ = false;  // tracking or watching
+  DamageList changes_;
+  std::vector<WatchedRegion> watches_;
 };
 
 enum class TBrushStyle { bsSolid, bsClear };
@@ -97,6 +147,8 @@ class TCanvas {
 
   // Border x1..x2-1, y1..y2-1 in the pen colour, inside in the brush.
   void Rectangle(int x1, int y1, int x2, int y2);
+  // The pixels of that Rectangle which lie in clip, and no others.
+  void RectangleWithin(int x1, int y1, int x2, int y2, TRect clip);
   // The ellipse inscribed in the same box as Rectangle, outlined and filled alike.
   void Ellipse(int x1, int y1, int x2, int y2);
   void MoveTo(int x, int y) { PenPos = {x, y}; }

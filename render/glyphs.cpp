@@ -1,5 +1,7 @@
 #include "render/glyphs.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "assets/embedded.h"
@@ -77,16 +79,29 @@ std::vector<unsigned char> GlyphTable::Encode() const {
 }
 
 void GlyphTable::Draw(Bitmap& target, int x, int y, const std::string& text, TColor color, bool bold) const {
+  // The changes are noted once for the whole text, not pixel by pixel.
+  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
   int pen = x;
   for (unsigned char ch : text) {
     const Glyph& g = At(ch, bold);
     for (int gy = 0; gy < g.height; ++gy) {
+      const int py = y + g.top + gy;
+      if (py < 0 || py >= target.Height()) continue;
+      TColor* row = target.Row(py);
       for (int gx = 0; gx < g.width; ++gx) {
-        if (g.ink[static_cast<std::size_t>(gy) * g.width + gx]) target.SetPixel(pen + g.left + gx, y + g.top + gy, color);
+        const int px = pen + g.left + gx;
+        if (!g.ink[static_cast<std::size_t>(gy) * g.width + gx] || px < 0 || px >= target.Width()) continue;
+        if (row[px] == color) continue;
+        row[px] = color;
+        left = std::min(left, px);
+        right = std::max(right, px + 1);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py + 1);
       }
     }
     pen += g.advance;
   }
+  if (top < bottom) target.Changed({left, top, right, bottom});
 }
 
 int GlyphTable::Width(const std::string& text, bool bold) const {

@@ -46,6 +46,38 @@ std::vector<TRect> ChangedRects(const Bitmap& shown, const Bitmap& next) {
   return rects;
 }
 
+namespace {
+
+// Each of n client pixels s times over, made opaque. The scales a window
+// takes are each a loop of their own, which compilers write out in full.
+template <int S>
+void WidenRow(const TColor* in, int n, std::uint32_t* out) {
+  for (int x = 0; x < n; ++x) {
+    const std::uint32_t px = in[x] | 0xFF000000u;
+    for (int k = 0; k < S; ++k) out[x * S + k] = px;
+  }
+}
+
+void WidenRow(const TColor* in, int n, int s, std::uint32_t* out) {
+  switch (s) {
+    case 1: return WidenRow<1>(in, n, out);
+    case 2: return WidenRow<2>(in, n, out);
+    case 3: return WidenRow<3>(in, n, out);
+    case 4: return WidenRow<4>(in, n, out);
+    case 5: return WidenRow<5>(in, n, out);
+    case 6: return WidenRow<6>(in, n, out);
+    case 7: return WidenRow<7>(in, n, out);
+    case 8: return WidenRow<8>(in, n, out);
+    default:
+      for (int x = 0; x < n; ++x) {
+        const std::uint32_t px = in[x] | 0xFF000000u;
+        for (int k = 0; k < s; ++k) *out++ = px;
+      }
+  }
+}
+
+}  // namespace
+
 void ScaleInto(const Bitmap& src, TRect r, Placement p, std::uint32_t* dst, int dst_pitch_bytes) {
   const int s = p.scale;
   const int row_pixels = r.Width() * s;
@@ -55,12 +87,8 @@ void ScaleInto(const Bitmap& src, TRect r, Placement p, std::uint32_t* dst, int 
                                               static_cast<std::ptrdiff_t>(p.top + y * s + k) * dst_pitch_bytes) +
              p.left + r.Left * s;
     };
-    std::uint32_t* out = row(0);
     const TColor* in = src.Pixels().data() + static_cast<std::size_t>(y) * src.Width() + r.Left;
-    for (int x = 0; x < r.Width(); ++x) {
-      const std::uint32_t px = in[x] | 0xFF000000u;
-      for (int k = 0; k < s; ++k) *out++ = px;
-    }
+    WidenRow(in, r.Width(), s, row(0));
     // The other rows of the square are copies of the first.
     for (int k = 1; k < s; ++k) std::memcpy(row(k), row(0), sizeof(std::uint32_t) * row_pixels);
   }

@@ -269,13 +269,21 @@ void Session::AfterHandler() {
   view_.Handled(form_);
 }
 
-void Session::Present() {
+void Session::Refreshed() {
   if (!started_) return;
-  ComposeClientArea(form_, next_);
-  const std::vector<TRect> rects = ChangedRects(shown_, next_);
-  if (rects.empty()) return;
-  std::swap(next_, shown_);
-  view_.Picture(shown_, rects);
+  for (const TRect& r : picture_.Update(form_)) refreshed_.Add(r);
+}
+
+void Session::ShowRefreshed() {
+  if (!started_ || refreshed_.Empty()) return;
+  const std::vector<TRect> rects = refreshed_.Rects();
+  refreshed_.Clear();
+  view_.Picture(picture_.Picture(), rects);
+}
+
+void Session::Present() {
+  Refreshed();
+  ShowRefreshed();
 }
 
 std::string Session::Title() const { return WindowTitle(form_); }

@@ -15,6 +15,7 @@
 
 #include "app/form.h"
 #include "render/canvas.h"
+#include "render/window.h"
 #include "session/gamepad_map.h"
 #include "session/held_keys.h"
 #include "session/mouse.h"
@@ -101,6 +102,9 @@ class Session {
   // that is Timer2's next second.
   LoopClock::time_point Advance(LoopClock::time_point now);
   const IntervalStats& timer1_stats() const { return timers_.timer1_stats(); }
+  // When Advance would next have something to do, as the form is now: a
+  // front end that sleeps between deadlines asks after every event.
+  LoopClock::time_point NextWake() const { return timers_.NextWake(form_.Timer1WouldIdle()); }
 
   // A key of the keyboard or of a gamepad went down or up, by its
   // virtual-key code (0 reaches nothing); typed is what its key-down types,
@@ -147,10 +151,18 @@ class Session {
   // shutdown. Nothing reaches the form after.
   void Close();
 
-  // Composes the client area and hands what changed to the view. Every
-  // handler ends with it; the form asks for it itself when it shows the
-  // playfield in the middle of a handler.
+  // Brings the client area up to date from what the images recorded as
+  // changed and hands what changed to the view, once. Every handler ends
+  // with it.
   void Present();
+  // The form's own refresh in the middle of a handler (the Pad's Refresh):
+  // the picture is taken as it is now and shown as the handler ends, with
+  // whatever else it drew.
+  void Refreshed();
+  // Hands the view the picture of the last refresh, before a message box
+  // holds the handler up: under the box the player sees the picture as it
+  // was at that refresh, as when every refresh was shown at once.
+  void ShowRefreshed();
   // The window's title: the form's caption, or the game's name without
   // one, and what the picture leaves to the player's memory (a pause,
   // auto-move). UTF-8.
@@ -190,7 +202,8 @@ class Session {
   GamepadKeys gamepads_;
   int depth_ = 0;
   bool slept_idle_ = false;
-  Bitmap next_, shown_;
+  ClientPicture picture_;
+  DamageList refreshed_;  // taken at a refresh, not yet handed to the view
   bool started_ = false;
   std::string title_;
   bool title_told_ = false;

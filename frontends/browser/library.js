@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     page.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
     page.presented();
   },
+  qeb_js_wake: function (ms) { Module['qebPage'].wake(ms); },
   qeb_js_title: function (text) { document.title = UTF8ToString(text); },
   qeb_js_cursor: function (hand) { Module['qebPage'].canvas.style.cursor = hand ? 'pointer' : 'default'; },
   qeb_js_shows: function (titlePage, nameEntry, paused) { Module['qebPage'].shows(!!titlePage, !!nameEntry, !!paused); },

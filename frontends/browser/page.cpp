@@ -36,6 +36,7 @@ void qeb_js_title(const char* text);
 void qeb_js_cursor(int hand);
 void qeb_js_shows(int title_page, int name_entry, int paused);
 void qeb_js_watching(int on);
+void qeb_js_wake(double ms);
 void qeb_js_store(const char* name, const std::uint8_t* bytes, std::size_t size);
 void qeb_js_store_delete(const char* name);
 }
@@ -66,7 +67,7 @@ enum TouchKind {
 class Page : public SessionView {
  public:
   Page() : session_(platform_, *this, Setup()) {
-    platform_.present = [this] { session_.Present(); };
+    platform_.present = [this] { session_.Refreshed(); };
   }
 
   Session& session() { return session_; }
@@ -182,10 +183,20 @@ class Page : public SessionView {
   // The page shows its pause button with the game page (as Resume while
   // the player has paused) and its name field with the name box.
   void Handled(const TForm1& form) override {
+    // A handler may have moved the next deadline (Enter on the title page
+    // starts the ticks): the page sleeps until that one.
+    qeb_js_wake(NextWakeMs());
     const int shows = (IsTitlePage(form) ? 1 : 0) | (form.NameEntry ? 2 : 0) | (PausedByPlayer(form) ? 4 : 0);
     if (shows == shows_) return;
     shows_ = shows;
     qeb_js_shows(shows & 1, (shows >> 1) & 1, shows >> 2);
+  }
+
+  // How long the page may sleep before a timer is due; -1 once closed.
+  double NextWakeMs() const {
+    if (session_.Closed()) return -1;
+    const auto wake = session_.NextWake();
+    return std::max(0.0, std::chrono::duration<double, std::milli>(wake - LoopClock::now()).count());
   }
 
   double TickStat(int which) const {
@@ -347,6 +358,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void qeb_web_frame() {
   if (qeb::g_watch) qeb::g_watch->Frame();
   if (qeb::g_page) qeb::g_page->Frame();
+}
+
+EMSCRIPTEN_KEEPALIVE double qeb_web_next_wake_ms() {
+  // A watching keeps its own pace and catches up a slice at a time, so it
+  // is woken as often as a screen shows frames.
+  if (qeb::g_watch) return 1000.0 / 60;
+  return qeb::g_page ? qeb::g_page->NextWakeMs() : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE int qeb_web_key(int down, const char* code, const char* key, int ctrl_or_meta) {

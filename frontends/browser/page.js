@@ -427,6 +427,8 @@
     // Another page of the game owns the table; this one waits.
     elsewhere: false,
     paused: false,
+    wake: function (ms) { schedule(ms); },
+    wakes: 0,  // how often the clock woke the page (the tests count them)
     presented: function () {
       if (page.ready) return;
       page.ready = true;
@@ -972,6 +974,7 @@
     _free(ptr);
     if (!watched) page.message('"' + name + '" cannot be watched: ' + UTF8ToString(_qeb_web_import_text()) + '.');
     canvas.focus({ preventScroll: true });
+    schedule(0);
   }
 
   // The game once more, on the files as they are now.
@@ -983,6 +986,7 @@
     page.ended = false;
     document.getElementById('ended').style.display = 'none';
     canvas.focus({ preventScroll: true });
+    schedule(0);
   }
 
   // ---- gamepads ------------------------------------------------------------------
@@ -1018,11 +1022,50 @@
     padsHeld = now;
   }
 
-  function frame() {
-    pollGamepads();
-    _qeb_web_frame();
-    requestAnimationFrame(frame);
+  // ---- the page's clock ----------------------------------------------------------
+  // The page sleeps between the game's deadlines: one timeout for the next
+  // call of Timer1 or Timer2 (the game says when, after every handler and
+  // every wake), none in a hidden tab, where the game waits as it always
+  // did (its timers let the deadlines missed meanwhile go by, so nothing
+  // comes in a burst on the way back). Pictures go to the canvas as each
+  // handler ends. Animation frames run only while a gamepad is connected,
+  // to read its state.
+  var wakeTimer = 0;
+  function schedule(ms) {
+    if (wakeTimer) clearTimeout(wakeTimer);
+    wakeTimer = 0;
+    if (ms < 0 || document.hidden || page.ended) return;
+    wakeTimer = setTimeout(frame, Math.ceil(ms));
   }
+  var padsLookedFor = false;
+  function frame() {
+    wakeTimer = 0;
+    page.wakes++;
+    _qeb_web_frame();
+    schedule(_qeb_web_next_wake_ms());
+    // A pad the browser already has at the start announces itself no more.
+    if (!padsLookedFor) {
+      padsLookedFor = true;
+      watchGamepads();
+    }
+  }
+  document.addEventListener('visibilitychange', function () { schedule(document.hidden ? -1 : 0); });
+
+  var padFrame = 0;
+  function padConnected() {
+    var pads = (navigator.getGamepads && navigator.getGamepads()) || [];
+    for (var i = 0; i < pads.length; i++) if (pads[i] && pads[i].connected) return true;
+    return Object.keys(padsHeld).length > 0;
+  }
+  function readGamepads() {
+    padFrame = 0;
+    pollGamepads();
+    if (padConnected()) padFrame = requestAnimationFrame(readGamepads);
+  }
+  function watchGamepads() {
+    if (!padFrame && padConnected()) padFrame = requestAnimationFrame(readGamepads);
+  }
+  window.addEventListener('gamepadconnected', watchGamepads);
 
   // ---- one page at a time ---------------------------------------------------------
   // Two pages of the game would each save their own table over the other's

@@ -232,8 +232,10 @@ SdlPlatform::SdlPlatform(Screen& screen, const DataFolder* folder)
     : screen_(screen), folder_(folder), files_(folder ? folder->path() : std::string()) {}
 
 void SdlPlatform::ShowMessage(const std::string& text) {
-  // The box waits for the player; what the handler played so far does not.
+  // The box waits for the player; what the handler played so far does not,
+  // nor the picture of its last refresh.
   SdlSoundHandler::HandOverNow();
+  if (session_ && !DisplayGone()) session_->ShowRefreshed();
   ShowDesktopMessage(screen_.shown() ? screen_.window() : nullptr, text);
 }
 
@@ -250,8 +252,10 @@ std::string SdlPlatform::WindowsDirectory() {
 
 std::unique_ptr<AudioOut> SdlPlatform::OpenAudio(std::string& error) { return MakeSdlAudioOut(error); }
 
+// The Pad's refresh: the picture is taken now and shown once, as the
+// handler ends (or before a message box it shows).
 void SdlPlatform::PresentNow() {
-  if (session_ && !DisplayGone()) session_->Present();
+  if (session_ && !DisplayGone()) session_->Refreshed();
 }
 
 }  // namespace qeb

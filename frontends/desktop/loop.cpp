@@ -25,9 +25,14 @@ void DesktopLoop::Run() {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, WaitMs(LoopClock::now(), wake))) {
       router_.Handle(e);
-      // Take what else is waiting, but not so much that a flood of
-      // events holds the timers back.
-      for (int n = 0; n < 64 && !session_.Closed() && SDL_PollEvent(&e); ++n) router_.Handle(e);
+      // Take what else came with it, read from the display once: polling
+      // event by event would read the display again for each, and find
+      // nothing most times. At most a buffer's worth, so that a flood of
+      // events does not hold the timers back.
+      SDL_Event more[64];
+      SDL_PumpEvents();
+      const int n = SDL_PeepEvents(more, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+      for (int i = 0; i < n && !session_.Closed(); ++i) router_.Handle(more[i]);
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/form.h"
 #include "tests/unit/test_support.h"
@@ -42,6 +43,18 @@ inline ::testing::AssertionResult ShowsAtlas(const TImage& surface, const TImage
       if (want != got)
         return ::testing::AssertionFailure() << "at (" << dx << ", " << dy << ") want atlas (" << x << ", " << y
                                              << ") " << Hex(want) << ", got " << Hex(got);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Every pixel of r is as in want.
+inline ::testing::AssertionResult AllPixelsAs(const Bitmap& b, const Bitmap& want, TRect r) {
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    for (int x = r.Left; x < r.Right; ++x) {
+      if (b.Pixel(x, y) != want.Pixel(x, y))
+        return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") want " << Hex(want.Pixel(x, y))
+                                             << ", got " << Hex(b.Pixel(x, y));
     }
   }
   return ::testing::AssertionSuccess();
@@ -90,5 +103,31 @@ class PatternFixture : public FormFixture {
     PatternImage(f().PBoss);
   }
 };
+
+// A background in which no two neighbours match and no pixel is a colour
+// the game draws with, so a write of the wrong colour, or a write that was
+// skipped, always shows.
+inline Bitmap Patterned(int w, int h) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.Pixels()[static_cast<std::size_t>(y) * w + x] = PatternPixel(x, y);
+  return b;
+}
+
+inline bool InAny(const std::vector<TRect>& rects, int x, int y) {
+  for (const TRect& r : rects)
+    if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
+  return false;
+}
+
+// The first pixel where a and b differ, as text; empty when none.
+inline std::string FirstDifference(const Bitmap& a, const Bitmap& b) {
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y))
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + Hex(a.Pixel(x, y)) + " against " +
+               Hex(b.Pixel(x, y));
+  return "";
+}
 
 }  // namespace qeb::test

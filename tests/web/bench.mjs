@@ -22,9 +22,42 @@ for (const name of ['index.html', 'qeb-tolvan.js', 'qeb-tolvan.wasm']) {
 }
 console.log(`web_size total: ${kb(raw)} raw, ${kb(gz)} gzipped (target under 500 KB gzipped)`);
 
+// CPU use of the browser's renderers and of its GPU process over the given
+// seconds, in percent of one core, from Chromium's own process metrics.
+async function cpuOver(browser, seconds) {
+  const cdp = await browser.target().createCDPSession();
+  const sample = async () => {
+    const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+    const sum = (type) => processInfo.filter((p) => p.type === type).reduce((a, p) => a + p.cpuTime, 0);
+    return { renderer: sum('renderer'), gpu: sum('GPU') };
+  };
+  const a = await sample();
+  await sleep(seconds * 1000);
+  const b = await sample();
+  await cdp.detach();
+  const pct = (x) => (100 * x) / seconds;
+  return { renderer: pct(b.renderer - a.renderer), gpu: pct(b.gpu - a.gpu), both: pct(b.renderer - a.renderer + b.gpu - a.gpu) };
+}
+const cpuText = (c) => `${c.both.toFixed(2)}% (renderer ${c.renderer.toFixed(2)}%, GPU ${c.gpu.toFixed(2)}%)`;
+
 const server = await serve(buildWeb);
 const chromium = await launch();
 try {
+  // The page's cost beside a blank page's, in this same browser, one page
+  // open at a time.
+  const cpuSeconds = Number(process.env.QEB_WEB_CPU_SECONDS || 10);
+  const blankPage = await chromium.browser.newPage();
+  await blankPage.goto('about:blank');
+  await sleep(1000);
+  const blank = await cpuOver(chromium.browser, cpuSeconds);
+  await blankPage.close();
+  const titlePage = await openGame(chromium.browser, server.url);
+  await sleep(1000);
+  const title = await cpuOver(chromium.browser, cpuSeconds);
+  await titlePage.close();
+  console.log(`web_cpu blank page: ${cpuText(blank)}`);
+  console.log(`web_cpu title page: ${cpuText(title)}, ${(title.both / Math.max(blank.both, 1e-3)).toFixed(1)} times the blank page (target at most 3)`);
+
   const loads = [];
   for (let i = 0; i < 5; i++) {
     const page = await openGame(chromium.browser, server.url);
@@ -41,7 +74,8 @@ try {
   await page.keyboard.press('Space');
   await page.evaluate(() => Module._qeb_web_reset_tick_stats());
   const seconds = Number(process.env.QEB_WEB_BENCH_SECONDS || 15);
-  await sleep(seconds * 1000);
+  const play = await cpuOver(chromium.browser, seconds);
+  console.log(`web_cpu play: ${cpuText(play)}, ${(play.both / Math.max(blank.both, 1e-3)).toFixed(1)} times the blank page (target under 9%)`);
   const stat = (i) => page.evaluate((w) => Module._qeb_web_tick_stat(w), i);
   const [ticks, meanMs, worstMs, interval, p99] = [await stat(0), await stat(1), await stat(2), await stat(3), await stat(4)];
   // The browser's clock counts in steps of 0.1 ms. The worst is one tick:

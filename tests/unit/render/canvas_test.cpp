@@ -11,7 +11,9 @@
 #include <set>
 #include <string>
 
+#include "render/ball.h"
 #include "render/glyphs.h"
+#include "tests/unit/render_support.h"
 
 namespace qeb {
 namespace {
@@ -309,6 +311,160 @@ TEST_F(CanvasText, TextPastTheEdgesIsClipped) {
   c.Brush.SetColor(kBrush);
   for (TPoint at : {TPoint{-7, -6}, TPoint{-3, 1}, TPoint{3, -4}, TPoint{4, 3}}) c.TextOut(at.X, at.Y, "WWW");
   EXPECT_NE(std::count(b.Pixels().begin(), b.Pixels().end(), kBrush), 0);
+}
+
+// ---- what the drawing records as changed ----
+
+using test::Hex;
+using test::InAny;
+using test::Patterned;
+
+struct Drawing {
+  const char* name;
+  std::function<void(TCanvas&)> draw;
+};
+
+// Calls of every kind, inside the surface and across its edges.
+std::vector<Drawing> Drawings(const Bitmap& atlas) {
+  auto colours = [](TCanvas& c) {
+    c.Pen.Color = 0x0000FF;
+    c.Brush.SetColor(0xFF8000);
+  };
+  return {
+      {"FillRect", [](TCanvas& c) { c.Surface().FillRect({3, 2, 11, 6}, 0x00FF00); }},
+      {"FillRect across the edge", [](TCanvas& c) { c.Surface().FillRect({-4, 9, 5, 40}, 0x00FF00); }},
+      {"Fill", [](TCanvas& c) { c.Surface().Fill(0x000080); }},
+      {"SetPixel", [](TCanvas& c) { c.Surface().SetPixel(7, 7, 0xFFFFFF); }},
+      {"Rectangle", [&](TCanvas& c) { colours(c); c.Rectangle(2, 3, 12, 10); }},
+      {"Rectangle across the edges", [&](TCanvas& c) { colours(c); c.Rectangle(-3, -2, 30, 6); }},
+      {"Rectangle, clear brush", [&](TCanvas& c) {
+         colours(c);
+         c.Brush.SetStyle(TBrushStyle::bsClear);
+         c.Rectangle(1, 1, 9, 12);
+       }},
+      {"RectangleWithin", [&](TCanvas& c) { colours(c); c.RectangleWithin(1, 2, 19, 12, {4, 0, 8, 7}); }},
+      {"Ellipse", [&](TCanvas& c) { colours(c); c.Ellipse(2, 2, 14, 11); }},
+      {"LineTo", [](TCanvas& c) {
+         c.Pen.Color = 0xFFFF00;
+         c.MoveTo(-2, 1);
+         c.LineTo(17, 12);
+       }},
+      {"TextOut", [](TCanvas& c) {
+         c.Brush.SetStyle(TBrushStyle::bsClear);
+         c.Font.Color = 0xFFFFFF;
+         c.TextOut(-3, 1, "Wg");
+       }},
+      {"TextOut, solid brush", [](TCanvas& c) {
+         c.Brush.SetColor(0x000000);
+         c.TextOut(2, 4, "ab");
+       }},
+      {"CopyRect", [&](TCanvas& c) { c.CopyRect({-2, 3, 10, 9}, atlas, {0, 0, 12, 6}); }},
+      {"DrawBall", [&](TCanvas& c) {
+         colours(c);
+         DrawBall(c, 13, 9);
+       }},
+  };
+}
+
+TEST(CanvasChanges, EveryChangedPixelIsRecordedAndARepeatRecordsNothing) {
+  constexpr int W = 18, H = 14;
+  const TRect watch{5, 4, 16, 9};
+  Bitmap atlas(12, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 12; ++x) atlas.SetPixel(x, y, 0x010101u * static_cast<TColor>(x + 16 * y));
+  for (const Drawing& d : Drawings(atlas)) {
+    SCOPED_TRACE(d.name);
+    const Bitmap before = Patterned(W, H);
+    Bitmap b = before;
+    b.TrackChanges();
+    b.Watch(watch);
+    TCanvas canvas(b);
+    d.draw(canvas);
+    int changed = 0;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        if (b.Pixel(x, y) == before.Pixel(x, y)) continue;
+        ++changed;
+        EXPECT_TRUE(InAny(b.Changes().Rects(), x, y)) << "(" << x << ", " << y << ") unrecorded";
+        const bool watched = x >= watch.Left && x < watch.Right && y >= watch.Top && y < watch.Bottom;
+        if (watched) {
+          EXPECT_TRUE(InAny(b.WatchedChanges().Rects(), x, y)) << "(" << x << ", " << y << ") unwatched";
+        }
+      }
+    }
+    EXPECT_GT(changed, 0) << "the case draws nothing";
+    for (const TRect& r : b.WatchedChanges().Rects()) {
+      EXPECT_TRUE(r.Left >= watch.Left && r.Top >= watch.Top && r.Right <= watch.Right && r.Bottom <= watch.Bottom);
+    }
+    // The same call again writes only what is already there.
+    b.Changes().Clear();
+    b.WatchedChanges().Clear();
+    TCanvas again(b);
+    d.draw(again);
+    EXPECT_TRUE(b.Changes().Empty());
+    EXPECT_TRUE(b.WatchedChanges().Empty());
+  }
+}
+
+TEST(CanvasChanges, RectangleWithinDrawsExactlyTheRectanglesPixelsInTheClip) {
+  struct Case {
+    int x1, y1, x2, y2;
+    TRect clip;
+    bool clear;
+  };
+  const Case cases[] = {
+      {1, 1, 15, 10, {0, 0, 16, 12}, false},     // the clip holds it all
+      {1, 1, 15, 10, {4, 3, 9, 6}, false},       // inside only
+      {1, 1, 15, 10, {0, 0, 3, 12}, false},      // the left border and a little inside
+      {1, 1, 15, 10, {10, 8, 20, 20}, false},    // the bottom-right corner, past the surface
+      {-2, 4, 20, 9, {-5, -5, 30, 30}, false},   // across the surface, clipped by it
+      {1, 1, 15, 10, {3, 0, 12, 4}, true},       // clear brush: the border only
+      {15, 10, 1, 1, {2, 2, 14, 5}, false},      // corners given the other way round
+      {1, 1, 15, 10, {6, 6, 6, 9}, false},       // an empty clip: nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Rectangle(" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2
+                                    << ") within " << c.clip.Left << "," << c.clip.Top << "," << c.clip.Right << ","
+                                    << c.clip.Bottom);
+    const Bitmap background = Patterned(16, 12);
+    Bitmap whole = background, within = background;
+    TCanvas a(whole), b(within);
+    for (TCanvas* canvas : {&a, &b}) {
+      canvas->Pen.Color = 0xFFFFFF;
+      canvas->Brush.SetColor(0x000000);
+      if (c.clear) canvas->Brush.SetStyle(TBrushStyle::bsClear);
+    }
+    a.Rectangle(c.x1, c.y1, c.x2, c.y2);
+    b.RectangleWithin(c.x1, c.y1, c.x2, c.y2, c.clip);
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const bool inClip = x >= c.clip.Left && x < c.clip.Right && y >= c.clip.Top && y < c.clip.Bottom;
+        const TColor want = inClip ? whole.Pixel(x, y) : background.Pixel(x, y);
+        ASSERT_EQ(Hex(within.Pixel(x, y)), Hex(want)) << "at (" << x << ", " << y << ")";
+      }
+    }
+  }
+}
+
+TEST(CanvasChanges, DamageListStaysShortCoversAllAndKeepsFarChangesApart) {
+  DamageList list;
+  list.Add({10, 10, 18, 18});
+  list.Add({150, 180, 190, 191});
+  list.Add({12, 12, 16, 16});  // inside the first
+  list.Add({10, 10, 10, 20});  // empty
+  EXPECT_EQ(list.Rects(), (std::vector<TRect>{{10, 10, 18, 18}, {150, 180, 190, 191}}));
+
+  // Scattered pixels beyond what the list holds are all still covered.
+  std::vector<TRect> added;
+  for (int i = 0; i < 200; ++i) {
+    const int x = (i * 37) % 220, y = (i * 53) % 255;
+    added.push_back({x, y, x + 1 + i % 5, y + 1 + i % 3});
+    list.Add(added.back());
+  }
+  EXPECT_LE(list.Rects().size(), DamageList::kMaxRects);
+  for (const TRect& r : added)
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) ASSERT_TRUE(InAny(list.Rects(), x, y)) << x << ", " << y;
 }
 
 }  // namespace

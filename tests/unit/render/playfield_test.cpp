@@ -353,5 +353,92 @@ TEST_F(PlayfieldTest, EveryFrameIsShownOnceEvenWithCapsules) {
   EXPECT_EQ(platform->presents, presents + 1);
 }
 
+TEST_F(PlayfieldTest, BrickPassRedrawsWhatWasDrawnOverAndLeavesTheRestAlone) {
+  f().DrawBricks();
+  // Drawn over from elsewhere: a plate across two cells, a pixel in a third.
+  f().Pad.Picture.FillRect({25, 15, 60, 18}, kMarker);
+  f().Pad.Picture.SetPixel(CellRect(9, 4).Left + 3, CellRect(9, 4).Top + 2, kMarker);
+  f().Board.Cells[CellIndex(6, 1)] = 2;  // and one cell's code changed
+  // The same board drawn on a fresh form: every cell as its code shows.
+  TempDir freshDir;
+  HeadlessPlatform freshPlatform(freshDir.path());
+  TForm1 fresh(freshPlatform);
+  PatternImage(fresh.Pic);
+  fresh.ZZasClick();
+  fresh.Board.Cells = f().Board.Cells;
+  fresh.BallX = fresh.PrevBallX = f().BallX;
+  fresh.BallY = fresh.PrevBallY = f().BallY;
+  fresh.PaddleX = f().PaddleX;
+  fresh.NetSeconds = 0;
+  fresh.DrawBricks();
+  const Bitmap& want = fresh.Pad.Picture;
+  f().Pad.Picture.Changes().Clear();
+  f().DrawBricks();
+  for (int c = 1; c <= 11; ++c)
+    for (int r = 1; r <= 8; ++r) ASSERT_TRUE(AllPixelsAs(pad(), want, CellRect(c, r))) << "cell " << c << ", " << r;
+  // A second pass finds every cell as it should be and draws none.
+  f().Pad.Picture.Changes().Clear();
+  f().DrawBricks();
+  for (const TRect& r : f().Pad.Picture.Changes().Rects()) EXPECT_GE(r.Top, CellBox(1, 9).Top) << "a cell was drawn";
+}
+
+// The strip the paddle runs in is only mended each frame; whatever crossed
+// it since must still be gone, as after a clear of the whole strip.
+class PaddleStripTest : public PatternFixture {
+ protected:
+  void SetUp() override {
+    PatternFixture::SetUp();
+    f().ZZasClick();
+    f().BallX = f().PrevBallX = 100;
+    f().BallY = f().PrevBallY = 120;
+    f().PaddleX = 40;
+    f().DrawMovingObjects();
+  }
+  // The strip as a clear of the whole of it leaves it, the paddle drawn.
+  ::testing::AssertionResult StripIsClearBesideThePaddle() {
+    const Bitmap& pad = f().Pad.Picture;
+    const int top = kPadHeight - 20, paddleLeft = f().PaddleX + 1, paddleRight = paddleLeft + f().Paddle.Width;
+    for (int y = top; y < kPadHeight - 7; ++y) {
+      for (int x = 1; x < kPadWidth - 1; ++x) {
+        if (x >= paddleLeft && x < paddleRight && y < top + 11) continue;
+        if (pad.Pixel(x, y) != 0x000000)
+          return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is " << Hex(pad.Pixel(x, y));
+      }
+    }
+    return ShowsAtlas(f().Pad, f().Pic, PaddleSprite(f().Paddle.SpriteX, f().Paddle.Width), paddleLeft, top);
+  }
+};
+
+TEST_F(PaddleStripTest, WhereThePaddleWasAndWhatCrossedTheStripAreCleared) {
+  ASSERT_TRUE(StripIsClearBesideThePaddle());
+  f().DrawMovingObjects();  // a frame where the paddle stays, drawing nothing new
+  f().PaddleX = 120;        // then a jump, not a step: the old place is nowhere near
+  f().DrawMovingObjects();
+  EXPECT_TRUE(StripIsClearBesideThePaddle());
+
+  // Drawing from elsewhere: a plate over part of the strip, a pixel, text.
+  f().Pad.Picture.FillRect({5, 185, 30, 200}, 0xFF0000);
+  f().Pad.Picture.SetPixel(200, 195, 0x00FF00);
+  f().Pad.Canvas.Font.Color = 0xFFFFFF;
+  f().Pad.Canvas.Brush.SetStyle(TBrushStyle::bsClear);
+  f().Pad.Canvas.TextOut(150, 190, "GAME");
+  f().DrawMovingObjects();
+  EXPECT_TRUE(StripIsClearBesideThePaddle());
+}
+
+TEST_F(PaddleStripTest, ABorderInAnotherPenIsDrawnWhole) {
+  // The flash's frames clear the strip in white; its pen depends on where
+  // the ball is, so the strip's border changes colour with it.
+  f().FlashTicks = 3;
+  f().DrawMovingObjects();
+  const Bitmap& pad = f().Pad.Picture;
+  for (int x = 1; x < kPadWidth - 1; ++x)
+    ASSERT_EQ(Hex(pad.Pixel(x, kPadHeight - 8)), Hex(pad.Pixel(1, kPadHeight - 8))) << "border at x " << x;
+  EXPECT_EQ(pad.Pixel(30, kPadHeight - 12), 0xFFFFFFu);
+  f().FlashTicks = 0;
+  f().DrawMovingObjects();
+  EXPECT_TRUE(StripIsClearBesideThePaddle());
+}
+
 }  // namespace
 }  // namespace qeb::test

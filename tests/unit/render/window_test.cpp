@@ -1,5 +1,8 @@
 // The client area as the player sees it: the game page's two images, or the
 // title page with its visible hover labels over it.
+#include <functional>
+#include <vector>
+
 #include "render/glyphs.h"
 #include "render/window.h"
 #include "tests/unit/render_support.h"
@@ -100,6 +103,63 @@ TEST_F(WindowTest, HiddenLabelsAreNeitherDrawnNorHit) {
     const TRect r = LabelBounds(*l);
     EXPECT_EQ(r.Width() * r.Height(), 0);
   }
+}
+
+// The picture kept from recorded changes must be, after every step, the
+// client area composed afresh, and must name every pixel that changed.
+class ClientPictureTest : public FormFixture {
+ protected:
+  void Step(const char* what, const std::function<void()>& step) {
+    SCOPED_TRACE(what);
+    step();
+    const Bitmap before = picture.Picture();
+    const std::vector<TRect> rects = picture.Update(f());
+    Bitmap want;
+    ComposeClientArea(f(), want);
+    ASSERT_EQ(FirstDifference(picture.Picture(), want), "");
+    if (before.Width() != want.Width()) return;
+    for (int y = 0; y < want.Height(); ++y) {
+      for (int x = 0; x < want.Width(); ++x) {
+        if (before.Pixel(x, y) == want.Pixel(x, y)) continue;
+        ASSERT_TRUE(InAny(rects, x, y)) << "(" << x << ", " << y << ") changed unnamed";
+      }
+    }
+  }
+  ClientPicture picture;
+};
+
+TEST_F(ClientPictureTest, FollowsTheTitlePageThePlayAndThePageChanges) {
+  TForm1& g = f();
+  Step("first", [] {});
+  EXPECT_EQ(picture.Update(g), std::vector<TRect>{}) << "nothing changed, nothing to show";
+  Step("hover START", [&] { g.SensorLabel1.Hover = true; });
+  Step("hover off", [&] { g.SensorLabel1.Hover = false; });
+  Step("the scores caption", [&] {
+    g.ShowScores = !g.ShowScores;
+    g.ApplyLabelRule();
+  });
+  Step("the addresses hidden", [&] { g.SensorLabel3.Visible = g.SensorLabel4.Visible = false; });
+  Step("the page redrawn under the labels", [&] { g.DrawTitleBackground(); });
+  Step("board 1", [&] { g.ZZasClick(); });
+  for (int i = 0; i < 12; ++i) {
+    Step("a frame", [&] {
+      g.PrevBallX = g.BallX;
+      g.PrevBallY = g.BallY;
+      g.BallX += 5;
+      g.BallY -= 7;
+      g.PaddleX += 9;
+      g.DrawMovingObjects();
+    });
+  }
+  Step("a brick hit", [&] {
+    g.Board.Cells[CellIndex(3, 2)] = 0;
+    g.Score += 40;
+    g.DrawStatusPanel();
+    g.DrawBricks();
+  });
+  Step("back to the title page", [&] { g.Notebook1.PageIndex = kTitlePage; });
+  picture.Forget();
+  EXPECT_EQ(picture.Update(g), (std::vector<TRect>{{0, 0, kClientWidth, kClientHeight}}));
 }
 
 }  // namespace

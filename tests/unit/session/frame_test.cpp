@@ -66,5 +66,29 @@ TEST(SessionFrame, ScalesOnlyTheRectangleIntoSquaresOfPixels) {
   }
 }
 
+// Every scale a window can take, and one past the eight written out: each
+// client pixel of the rectangle becomes its own square, nothing else moves.
+TEST(ShellFrame, EveryScaleMakesSquaresOfTheRectangleOnly) {
+  Bitmap src(kClientWidth, kClientHeight);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 7; ++x) src.SetPixel(x, y, 0x010203u * static_cast<TColor>(1 + x + 7 * y));
+  const TRect r{2, 1, 7, 5};
+  for (int s = 1; s <= 9; ++s) {
+    SCOPED_TRACE(testing::Message() << "scale " << s);
+    const Placement p{s, 3, 2};
+    const int w = p.left + 8 * s, h = p.top + 7 * s;
+    std::vector<std::uint32_t> dst(static_cast<std::size_t>(w) * h, 0xDEADBEEF);
+    ScaleInto(src, r, p, dst.data(), w * 4);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const int cx = (x - p.left) / s, cy = (y - p.top) / s;
+        const bool inside = x >= p.left && y >= p.top && cx >= r.Left && cx < r.Right && cy >= r.Top && cy < r.Bottom;
+        const std::uint32_t want = inside ? (src.Pixel(cx, cy) | 0xFF000000u) : 0xDEADBEEF;
+        ASSERT_EQ(dst[static_cast<std::size_t>(y) * w + x], want) << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qeb
