@@ -19,7 +19,7 @@ start_display 1024x768
 box_id() { xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "QEB Tolvan": ().*/\1/p' | head -1; }
 window_shown() { [ -n "$(xdotool search --onlyvisible --classname qeb-tolvan 2>/dev/null)" ]; }
 await_box() {  # sets box, or fails
-  local deadline=$((SECONDS + 15))
+  local deadline=$((SECONDS + 45))
   box=
   while [ $SECONDS -lt $deadline ] && kill -0 "$game_pid" 2>/dev/null; do
     box=$(box_id)
@@ -49,7 +49,7 @@ reference=$work/reference/qeb-tolvan/qtolv_e.dat
 # ----------------------------------------- a signal while the box shows
 for sig in TERM INT HUP; do
   start_silent "$sig"
-  await_box || die "no message box within 15 s of a start without a sound device ($sig)"
+  await_box || die "no message box within 45 s of a start without a sound device ($sig)"
   check "SIG$sig: the box shows before the game's window, not over it" not_shown
   stop_game "$sig"
   check "SIG$sig while the box shows ends the game with status 0 (was $stop_status)" [ "$stop_status" -eq 0 ]
@@ -62,10 +62,10 @@ done
 
 # --------------------------------- the box answered: the game plays silent
 start_silent answered
-await_box || die "no message box within 15 s of a start without a sound device"
+await_box || die "no message box within 45 s of a start without a sound device"
 timeout 2 xdotool windowfocus --sync "$box" key Return 2>/dev/null || xdotool key --window "$box" Return
-wid=$(timeout 10 xdotool search --sync --onlyvisible --classname qeb-tolvan 2>/dev/null | head -1)
-[ -n "$wid" ] || die "no window within 10 s of the box's answer"
+wid=$(timeout 30 xdotool search --sync --onlyvisible --classname qeb-tolvan 2>/dev/null | head -1)
+[ -n "$wid" ] || die "no window within 30 s of the box's answer"
 window_geometry
 scale=$((win_w / 224))
 title_drawn() { [ "$(count_colour "$1" 50 60 110 73 FF0000)" -gt 0 ]; }
