@@ -172,6 +172,21 @@ export function nativeShots(driver, lines, scoreFile) {
   }
 }
 
+// The native driver's state (its JSON) after the last of lines, a
+// recording or a script.
+export function driverEndState(driver, lines) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-watch-'));
+  try {
+    fs.mkdirSync(path.join(work, 'win'));
+    fs.writeFileSync(path.join(work, 'rec.replay'), [...lines, 'state'].join('\n') + '\n');
+    const out = execFileSync(path.resolve(driver), ['--dir', path.join(work, 'win'), 'rec.replay'], { cwd: work });
+    const states = out.toString().split('\n').filter((l) => l.startsWith('state '));
+    return JSON.parse(states[states.length - 1].slice(6));
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
 // An 8-bit RGB PNG (what the driver writes) as RGB bytes.
 export function readPngRgb(file) {
   return decodePng(fs.readFileSync(file), file).rgb;
