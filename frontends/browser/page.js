@@ -1104,7 +1104,8 @@
         return 'Accepted: rank ' + game.rank + ' in the world table, with ' + game.score + ' points.';
       }
       if (answer && answer.status === 'duplicate') return 'Already in the world table' + (game ? ', at rank ' + game.rank : '') + '.';
-      if (status === 503 || status === 429) return 'The hall is busy: ' + (reason || 'send it again later') + '.';
+      if (status === 503) return 'The hall is busy: ' + (reason || 'send it again shortly') + '.';
+      if (status === 429) return 'Not taken just now: ' + (reason || 'too many games from here') + '.';
       return 'Refused' + (answer && answer.status ? ' (' + answer.status + ')' : ' (' + status + ')') +
              (reason ? ': ' + reason : '') + '.';
     },

@@ -155,3 +155,82 @@ test('the page published without a hall shows no table and says nothing of one',
   // The browser's own line for the missing table is the only error.
   assert.deepEqual(errors.filter((e) => !/404/.test(e)), []);
 });
+
+// What the page makes of what comes back from the address of the table
+// and of the games sent, with the hall's answers played by the browser's
+// request interception: no table for anything that is not the table, the
+// players' names as text, and one line for each verdict.
+test('what is not the table hides it, names are text, and each answer to a game sent is one line', { timeout: 90000 }, async (t) => {
+  const server = await serve(buildWeb);
+  const chromium = await launch();
+  t.after(async () => {
+    await chromium.close();
+    await server.close();
+  });
+  const json = (status, body) => ({ status, contentType: 'application/json', body: JSON.stringify(body) });
+  const answer = { top: null, post: null };
+  const opened = async (top) => {
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (r) => {
+      const url = new URL(r.url());
+      const reply = url.pathname === '/api/top' ? answer.top : url.pathname === '/api/games' ? answer.post : undefined;
+      if (reply === undefined) r.continue();
+      else if (reply === 'hang') { /* no answer at all */ }
+      else if (reply === 'fail') r.abort('connectionrefused');
+      else r.respond(reply);
+    });
+    answer.top = top;
+    await page.goto(server.url);
+    await waitReady(page);
+    await page.waitForFunction(() => window.qebWorld !== undefined, { timeout: 10000, polling: 20 });
+    return page;
+  };
+
+  for (const [why, top] of [
+    ['an HTML page where the table would be', { status: 200, contentType: 'text/html', body: '<!doctype html><p>hi' }],
+    ['JSON that is not the table', json(200, { hello: 'world' })],
+    ['JSON that does not parse', { status: 200, contentType: 'application/json', body: '{"games": [' }],
+    ['no connection', 'fail'],
+    ['no answer', 'hang'],
+  ]) {
+    const page = await opened(top);
+    assert.equal(await page.evaluate(() => window.qebWorld), 'none', why);
+    assert.equal(await page.$eval('#world', (e) => e.hidden), true, why);
+    assert.deepEqual(await page.evaluate(() => Module.qebPage.messages), [], why);
+    await page.browserContext().close();
+  }
+
+  const game = { id: 7, rank: 3, name: '<img src=x onerror="window.pwned=1">', score: 120, boards: 2,
+                 ticks: 900, date: '2027-01-01', received: '2027-01-01T10:00:00Z', replay: '/api/games/7.replay' };
+  const page = await opened(json(200, { total: 1, offset: 0, limit: 20, games: [game] }));
+  await page.click('#menu-button');
+  assert.deepEqual(await worldRows(page), [`3. ${game.name} \u00b7 120 \u00b7 2 boards \u00b7 2027-01-01`]);
+  assert.equal(await page.$$eval('#world img', (i) => i.length), 0);
+  assert.equal(await page.evaluate(() => window.pwned), undefined);
+  await page.click('#menu-close');
+
+  const sent = async (reply) => {
+    answer.post = reply;
+    await page.evaluate(() => Module.qebPage.kept('replays/000120-Bo-2027-01-01.replay', new TextEncoder().encode('seed 1\n')));
+    await page.click('#send-yes');
+    await page.waitForFunction(() => !/^(Sending…)?$/.test(document.getElementById('send-outcome').textContent),
+                               { timeout: 40000, polling: 20 });
+    return [await page.$eval('#send-outcome', (e) => e.textContent), await page.$eval('#send-yes', (e) => e.hidden)];
+  };
+  for (const [reply, line, done] of [
+    [json(201, { status: 'accepted', game }), 'Accepted: rank 3 in the world table, with 120 points.', true],
+    [json(409, { status: 'duplicate', reason: 'this game is in the table already, as game 7', game }),
+     'Already in the world table, at rank 3.', true],
+    [json(422, { status: 'not-a-game', reason: 'the recording holds no game' }),
+     'Refused (not-a-game): the recording holds no game.', true],
+    [json(503, { status: 'busy', reason: 'the hall has more games to check than it can hold; send it again shortly' }),
+     'The hall is busy: the hall has more games to check than it can hold; send it again shortly.', false],
+    [json(429, { status: 'rate-limited', reason: 'too many games from this address; wait a minute' }),
+     'Not taken just now: too many games from this address; wait a minute.', false],
+    ['fail', 'Not sent: the hall could not be reached (Failed to fetch).', false],
+  ]) {
+    assert.deepEqual(await sent(reply), [line, done], line);
+  }
+});
