@@ -136,6 +136,21 @@ export async function waitProbe(page, which, value, timeout = 30000) {
   await page.waitForFunction((w, v) => Module._qeb_web_probe(w) === v, { timeout, polling: 50 }, which, value);
 }
 
+// A game started, lost at the left wall with the paddle held there, and
+// name typed into the best players.
+export async function loseGameAndEnter(page, name) {
+  await page.focus('#screen');
+  await page.keyboard.press('Enter');
+  await waitProbe(page, Probe.Page, 0, 5000);
+  await page.keyboard.press('Space');
+  await page.keyboard.down('ArrowLeft');
+  await waitProbe(page, Probe.NameEntry, 1, 90000);
+  await page.keyboard.up('ArrowLeft');
+  await page.keyboard.type(name);
+  await page.keyboard.press('Enter');
+  await waitProbe(page, Probe.NameEntry, 0, 5000);
+}
+
 // The canvas's pixels as RGB bytes, row after row.
 export async function canvasRgb(page) {
   const rgba = await page.evaluate(() => {

@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 
-import { Probe, driverEndState, gameText, launch, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
+import { Probe, driverEndState, gameText, launch, loseGameAndEnter, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
 
 const [buildWeb, nativeDriver] = process.argv.slice(2);
 if (!buildWeb || !nativeDriver) throw new Error('usage: page.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER');
@@ -323,16 +323,7 @@ test('a save the browser refuses is reported, and the next save that succeeds ke
 
   // A game lost at the left wall, and a name for the table.
   const loseAndEnter = async (name) => {
-    await page.focus('#screen');
-    await page.keyboard.press('Enter');
-    await waitProbe(page, Probe.Page, 0, 5000);
-    await page.keyboard.press('Space');
-    await page.keyboard.down('ArrowLeft');
-    await waitProbe(page, Probe.NameEntry, 1, 90000);
-    await page.keyboard.up('ArrowLeft');
-    await page.keyboard.type(name);
-    await page.keyboard.press('Enter');
-    await waitProbe(page, Probe.NameEntry, 0, 5000);
+    await loseGameAndEnter(page, name);
     await settled(page);
   };
   await loseAndEnter('Dee');

@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { Probe, driverEndState, launch, probe, serve, waitProbe, waitReady } from './harness.mjs';
+import { Probe, driverEndState, launch, loseGameAndEnter, probe, serve, waitProbe, waitReady } from './harness.mjs';
 
 const [buildWeb, nativeDriver, hallBinary] = process.argv.slice(2);
 if (!buildWeb || !nativeDriver || !hallBinary) throw new Error('usage: world.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER HALL');
@@ -85,15 +85,7 @@ test('a hall\'s page shows its table, sends a kept game when asked, and watches 
 
   // A game lost at the left wall, and a name for the best players: the
   // page keeps it, and only offers to send it.
-  await page.focus('#screen');
-  await page.keyboard.press('Enter');
-  await waitProbe(page, Probe.Page, 0, 5000);
-  await page.keyboard.press('Space');
-  await page.keyboard.down('ArrowLeft');
-  await waitProbe(page, Probe.NameEntry, 1, 90000);
-  await page.keyboard.up('ArrowLeft');
-  await page.keyboard.type('Ann');
-  await page.keyboard.press('Enter');
+  await loseGameAndEnter(page, 'Ann');
   await page.waitForFunction(() => !document.getElementById('send').hidden, { timeout: 10000, polling: 20 });
   const kept = await page.evaluate(() => FS.readdir('/qeb/replays').filter((n) => /\.replay$/.test(n)));
   assert.equal(kept.length, 1, kept.join(' '));
