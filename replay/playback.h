@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <vector>
 
+#include "platform/platform.h"
 #include "replay/executor.h"
 #include "replay/script.h"
 
@@ -15,6 +17,23 @@ class TForm1;
 }
 
 namespace qeb::replay {
+
+// How much faster a watching runs while Right is held.
+constexpr int kWatchFast = 4;
+
+// Sound that can be held back while the lines before the mark run at once.
+class HeldBackAudio : public AudioOut {
+ public:
+  HeldBackAudio(std::unique_ptr<AudioOut> out, const bool& quiet) : out_(std::move(out)), quiet_(quiet) {}
+  bool Play(const std::int16_t* samples, std::size_t count, int rate) override {
+    return quiet_ ? true : out_->Play(samples, count, rate);
+  }
+  void Stop() override { out_->Stop(); }
+
+ private:
+  std::unique_ptr<AudioOut> out_;
+  const bool& quiet_;
+};
 
 // Where the watching of a recording begins to show: the last mark of a kept
 // game (the start of its own game), or 0.

@@ -18,10 +18,14 @@ void CanvasUpload::Present(const TForm1& form) {
   const std::vector<TRect> rects = ChangedRects(shown_, next_);
   if (rects.empty()) return;
   std::swap(next_, shown_);
+  Upload(shown_, rects);
+}
+
+void CanvasUpload::Upload(const Bitmap& picture, const std::vector<TRect>& changed) {
   rgba_.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight * 4);
-  for (const TRect& r : rects) {
+  for (const TRect& r : changed) {
     for (int y = r.Top; y < r.Bottom; ++y) {
-      const TColor* in = shown_.Pixels().data() + static_cast<std::size_t>(y) * kClientWidth;
+      const TColor* in = picture.Pixels().data() + static_cast<std::size_t>(y) * kClientWidth;
       std::uint8_t* out = rgba_.data() + (static_cast<std::size_t>(y) * kClientWidth) * 4;
       for (int x = r.Left; x < r.Right; ++x) {
         out[4 * x] = static_cast<std::uint8_t>(in[x] >> 16);

@@ -12,7 +12,11 @@ class TForm1;
 
 class CanvasUpload {
  public:
+  // Composes the form's client area and uploads what changed since the
+  // last picture this uploader showed.
   void Present(const TForm1& form);
+  // Uploads the rectangles changed of a picture composed elsewhere.
+  void Upload(const Bitmap& picture, const std::vector<TRect>& changed);
 
  private:
   Bitmap next_, shown_;

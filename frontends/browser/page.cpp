@@ -19,6 +19,7 @@
 #include "session/session.h"
 #include "session/timers.h"
 #include "session/window_title.h"
+#include "frontends/browser/canvas_upload.h"
 #include "frontends/browser/keymap.h"
 #include "frontends/browser/score_import.h"
 #include "frontends/browser/steering.h"
@@ -31,7 +32,6 @@
 
 extern "C" {
 // frontends/browser/library.js
-void qeb_js_upload(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void qeb_js_title(const char* text);
 void qeb_js_cursor(int hand);
 void qeb_js_shows(int title_page, int name_entry, int paused);
@@ -162,22 +162,7 @@ class Page : public SessionView {
 
   // Only the rectangles that changed are converted and handed to the
   // canvas.
-  void Picture(const Bitmap& picture, const std::vector<TRect>& changed) override {
-    rgba_.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight * 4);
-    for (const TRect& r : changed) {
-      for (int y = r.Top; y < r.Bottom; ++y) {
-        const TColor* in = picture.Pixels().data() + static_cast<std::size_t>(y) * kClientWidth;
-        std::uint8_t* out = rgba_.data() + (static_cast<std::size_t>(y) * kClientWidth) * 4;
-        for (int x = r.Left; x < r.Right; ++x) {
-          out[4 * x] = static_cast<std::uint8_t>(in[x] >> 16);
-          out[4 * x + 1] = static_cast<std::uint8_t>(in[x] >> 8);
-          out[4 * x + 2] = static_cast<std::uint8_t>(in[x]);
-          out[4 * x + 3] = 255;
-        }
-      }
-      qeb_js_upload(rgba_.data(), kClientWidth, kClientHeight, r.Left, r.Top, r.Width(), r.Height());
-    }
-  }
+  void Picture(const Bitmap& picture, const std::vector<TRect>& changed) override { upload_.Upload(picture, changed); }
   void Title(const std::string& utf8) override { qeb_js_title(utf8.c_str()); }
   void HandCursor(bool hand) override { qeb_js_cursor(hand); }
   // The page shows its pause button with the game page (as Resume while
@@ -333,7 +318,7 @@ class Page : public SessionView {
 
   WebPlatform platform_;
   Session session_;
-  std::vector<std::uint8_t> rgba_;
+  CanvasUpload upload_;
   // The kept games the page's store holds, as it names them.
   std::vector<std::string> stored_ = KeptGameNames();
   int shows_ = -1;  // not told yet

@@ -22,24 +22,9 @@ namespace qeb {
 namespace {
 
 constexpr auto kTick = std::chrono::microseconds(30'000);
-constexpr int kFast = 4;  // how much faster the watching runs while Right is held
 // Ticks made up in one animation frame at the most: a page that was away
 // a while goes on from where it was rather than racing to catch up.
 constexpr std::uint64_t kMostTicksAFrame = 8;
-
-// Sound that can be held back while the lines before the mark run at once.
-class HeldBackAudio : public AudioOut {
- public:
-  HeldBackAudio(std::unique_ptr<AudioOut> out, const bool& quiet) : out_(std::move(out)), quiet_(quiet) {}
-  bool Play(const std::int16_t* samples, std::size_t count, int rate) override {
-    return quiet_ ? true : out_->Play(samples, count, rate);
-  }
-  void Stop() override { out_->Stop(); }
-
- private:
-  std::unique_ptr<AudioOut> out_;
-  const bool& quiet_;
-};
 
 }  // namespace
 
@@ -53,7 +38,7 @@ std::string WatchPlatform::WindowsDirectory() {
 std::unique_ptr<AudioOut> WatchPlatform::OpenAudio(std::string& error) {
   std::unique_ptr<AudioOut> out = WebPlatform::OpenAudio(error);
   if (!out) return nullptr;
-  return std::make_unique<HeldBackAudio>(std::move(out), quiet);
+  return std::make_unique<replay::HeldBackAudio>(std::move(out), quiet);
 }
 
 WatchPage::WatchPage(replay::Script script) : script_(std::move(script)), pace_(kTick, LoopClock::now()) {
@@ -117,7 +102,7 @@ bool WatchPage::Key(bool down, std::string_view code) {
   if (catching_up_) return false;
   if (code == "ArrowRight" && fast_ != down && !over_) {
     fast_ = down;
-    pace_ = LoopTimer(fast_ ? kTick / kFast : kTick, LoopClock::now());
+    pace_ = LoopTimer(fast_ ? kTick / replay::kWatchFast : kTick, LoopClock::now());
     Show();
     return false;
   }
@@ -125,7 +110,7 @@ bool WatchPage::Key(bool down, std::string_view code) {
   if (over_) return true;
   if (code == "Space") {
     paused_ = !paused_;
-    if (!paused_) pace_ = LoopTimer(fast_ ? kTick / kFast : kTick, LoopClock::now());
+    if (!paused_) pace_ = LoopTimer(fast_ ? kTick / replay::kWatchFast : kTick, LoopClock::now());
     Show();
   }
   return false;

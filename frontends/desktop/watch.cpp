@@ -34,21 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto kTick = std::chrono::microseconds(30'000);
-constexpr int kFast = 4;  // how much faster the watching runs while Right is held
-
-// Sound that can be held back while the lines before the mark run at once.
-class HeldBackAudio : public AudioOut {
- public:
-  HeldBackAudio(std::unique_ptr<AudioOut> out, const bool& quiet) : out_(std::move(out)), quiet_(quiet) {}
-  bool Play(const std::int16_t* samples, std::size_t count, int rate) override {
-    return quiet_ ? true : out_->Play(samples, count, rate);
-  }
-  void Stop() override { out_->Stop(); }
-
- private:
-  std::unique_ptr<AudioOut> out_;
-  const bool& quiet_;
-};
 
 // The desktop for a recording: its Windows directory is a private folder
 // of the watching's own, and the addresses it clicks are not opened.
@@ -65,7 +50,7 @@ class WatchPlatform : public SdlPlatform {
   std::unique_ptr<AudioOut> OpenAudio(std::string& error) override {
     std::unique_ptr<AudioOut> out = SdlPlatform::OpenAudio(error);
     if (!out) return nullptr;
-    return std::make_unique<HeldBackAudio>(std::move(out), quiet);
+    return std::make_unique<replay::HeldBackAudio>(std::move(out), quiet);
   }
 
   bool quiet = false;
@@ -169,7 +154,7 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
   auto set_fast = [&](bool on) {
     if (on == fast) return;
     fast = on;
-    pace = LoopTimer(fast ? kTick / kFast : kTick, LoopClock::now());
+    pace = LoopTimer(fast ? kTick / replay::kWatchFast : kTick, LoopClock::now());
     show();
   };
 
@@ -200,7 +185,7 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
               quit = true;
             } else if (k.sym == SDLK_SPACE) {
               paused = !paused;
-              if (!paused) pace = LoopTimer(fast ? kTick / kFast : kTick, LoopClock::now());
+              if (!paused) pace = LoopTimer(fast ? kTick / replay::kWatchFast : kTick, LoopClock::now());
               show();
             } else if (k.sym == SDLK_RIGHT) {
               set_fast(true);

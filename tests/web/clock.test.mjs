@@ -58,9 +58,15 @@ test('the page wakes for the game\'s deadlines only', { timeout: 90000 }, async 
     await sleep(1500);
     assert.equal(await ticks(page), hiddenAt, 'the game ticked in a hidden tab');
     await setHidden(page, false);
+    // Hiding the tab paused the game, as the player's Pause key does; the
+    // player's Space goes on from there.
+    await sleep(100);
+    assert.equal(await ticks(page), hiddenAt, 'the game went on by itself when the tab showed again');
+    await page.keyboard.press('Space');
+    const resumedAt = await ticks(page);
     await sleep(300);
-    const after = (await ticks(page)) - hiddenAt;
+    const after = (await ticks(page)) - resumedAt;
     // 300 ms hold 10 ticks; the 50 missed while hidden must not come too.
-    assert.ok(after >= 3 && after <= 13, `${after} ticks in the 300 ms after the tab showed again`);
+    assert.ok(after >= 3 && after <= 13, `${after} ticks in the 300 ms after the game went on`);
   });
 });

@@ -277,10 +277,14 @@ TEST(DataFolderHold, AChildOfAKilledCopyDoesNotKeepTheFolder) {
     if (held.state() != DataFolder::State::Ready) ::_exit(2);
     const pid_t child = ::fork();
     if (child == 0) {
+      // Told from the child itself, once fork has returned here: by then
+      // whatever the fork does for the child has been done.
+      const pid_t self = ::getpid();
+      if (::write(fds[1], &self, sizeof self) != sizeof self) ::_exit(3);
       ::sleep(30);
       ::_exit(0);
     }
-    if (::write(fds[1], &child, sizeof child) != sizeof child) ::_exit(3);
+    if (child < 0) ::_exit(3);
     ::_exit(0);  // as a kill: no destructor runs
   }
   ::close(fds[1]);
