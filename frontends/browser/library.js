@@ -29,7 +29,9 @@ mergeInto(LibraryManager.library, {
   qeb_js_closed: function () { Module['qebPage'].closed(); },
   qeb_js_watching: function (on) { Module['qebPage'].watching(!!on); },
   qeb_js_store: function (name, bytes, size) {
-    Module['qebPage'].store.put(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+    var kept = UTF8ToString(name), copy = HEAPU8.slice(bytes, bytes + size);
+    Module['qebPage'].store.put(kept, copy);
+    Module['qebPage'].kept(kept, copy);
   },
   qeb_js_store_delete: function (name) { Module['qebPage'].store.remove(UTF8ToString(name)); },
 });

@@ -778,6 +778,7 @@
     if (show) {
       listKept();
       listGames();
+      if (world.served) world.look();
       document.getElementById('fullscreen').focus();
     } else if (document.activeElement && menu.contains(document.activeElement)) {
       canvas.focus({ preventScroll: true });
@@ -989,6 +990,157 @@
     schedule(0);
   }
 
+  // ---- the world table of a hall ---------------------------------------------
+  // Served by a hall (qeb-tolvan-hall), the page shows its table of games
+  // that were replayed before they counted, each one to watch, and offers
+  // to send a game kept here. Published anywhere else, the address has no
+  // table behind it (nothing there, something that is not the table's
+  // JSON, no answer soon): the page then shows no table and says nothing.
+  var kWorldLooksMs = 3000, kWorldSendMs = 30000, kWorldRows = 20;
+  var world = {
+    served: false,  // a hall answered at the start
+    looked: false,
+    games: [],
+    // A fetch of the hall's, given up after ms.
+    fetch: function (url, options, ms) {
+      var control = window.AbortController ? new AbortController() : null;
+      var timer = control ? setTimeout(function () { control.abort(); }, ms) : 0;
+      return fetch(url, Object.assign({ cache: 'no-store', signal: control && control.signal }, options))
+        .finally(function () { clearTimeout(timer); });
+    },
+    // The table's rows as the hall gives them, or null when what came is
+    // not the table.
+    rows: function (response) {
+      if (!response.ok || !/json/.test(response.headers.get('Content-Type') || '')) return null;
+      return response.json().then(function (data) {
+        if (!data || !Array.isArray(data.games)) return null;
+        return data.games.filter(function (g) {
+          return g && [g.id, g.rank, g.score, g.boards].every(Number.isSafeInteger) &&
+                 typeof g.name === 'string' && typeof g.date === 'string';
+        });
+      }, function () { return null; });
+    },
+    // Asks the hall for its table: at the start (which shows or hides the
+    // table for good), and again when the menu opens or a game was sent.
+    look: function () {
+      return world.fetch('api/top?limit=' + kWorldRows, {}, kWorldLooksMs).then(world.rows, function () { return null; })
+        .then(function (games) {
+          if (!world.looked) {
+            world.looked = true;
+            world.served = !!games;
+            document.getElementById('world').hidden = !world.served;
+            window.qebWorld = world.served ? 'shown' : 'none';
+          }
+          if (games) {
+            world.games = games;
+            world.list();
+          }
+        });
+    },
+    // Each row as text (a name is the player's own, never markup) with its
+    // Watch button.
+    list: function () {
+      var list = document.getElementById('world-games');
+      list.textContent = '';
+      if (world.games.length === 0) {
+        var none = document.createElement('li');
+        none.textContent = 'No games yet: be the first.';
+        list.appendChild(none);
+      }
+      world.games.forEach(function (g) {
+        var item = document.createElement('li');
+        var label = document.createElement('span');
+        label.textContent = g.rank + '. ' + g.name + ' \u00b7 ' + g.score + ' \u00b7 ' +
+                            (g.boards === 1 ? '1 board' : g.boards + ' boards') + ' \u00b7 ' + g.date;
+        item.appendChild(label);
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = 'Watch';
+        button.setAttribute('aria-label', 'Watch ' + label.textContent);
+        button.addEventListener('click', function () { world.watch(g, label.textContent); });
+        item.appendChild(button);
+        list.appendChild(item);
+      });
+    },
+    watch: function (g, label) {
+      var refuse = function (why) { page.message('"' + label + '" cannot be watched: ' + why + '.'); };
+      world.fetch('api/games/' + g.id + '.replay', {}, kWorldSendMs).then(function (response) {
+        if (!response.ok) { refuse('the hall answered ' + response.status); return; }
+        return response.arrayBuffer().then(function (buffer) {
+          if (buffer.byteLength > kMostRecordingBytes) refuse('it is longer than any recording');
+          else watchBytes(label, new Uint8Array(buffer));
+        });
+      }).catch(function (e) { refuse('the hall could not be reached (' + e.message + ')'); });
+    },
+    // A game the page has just kept among the best players: the offer to
+    // send it, which sends nothing until the player says so.
+    sending: null,
+    kept: function (name, bytes) {
+      var m = /^replays\/(.*)$/.exec(name);
+      var game = m && kKeptGame.exec(m[1]);
+      if (!world.served || !game) return;
+      world.sending = bytes;
+      var panel = document.getElementById('send');
+      document.getElementById('send-what').textContent =
+        'What is sent: the recording of this game (' + bytes.length + ' bytes) and the name in it, "' +
+        game[2].replace(/_/g, ' ') + '". The hall plays it again to find its score.';
+      world.outcome('');
+      document.getElementById('send-yes').hidden = false;
+      document.getElementById('send-yes').disabled = false;
+      document.getElementById('send-no').textContent = 'Not now';
+      panel.hidden = false;
+    },
+    outcome: function (text) { document.getElementById('send-outcome').textContent = text; },
+    close: function () {
+      world.sending = null;
+      document.getElementById('send').hidden = true;
+      if (!modal()) canvas.focus({ preventScroll: true });
+    },
+    // What the hall answered, in one line.
+    said: function (status, answer) {
+      var reason = answer && typeof answer.reason === 'string' ? answer.reason : '';
+      var game = answer && answer.game;
+      if (answer && answer.status === 'accepted' && game) {
+        return 'Accepted: rank ' + game.rank + ' in the world table, with ' + game.score + ' points.';
+      }
+      if (answer && answer.status === 'duplicate') return 'Already in the world table' + (game ? ', at rank ' + game.rank : '') + '.';
+      if (status === 503) return 'The hall is busy: ' + (reason || 'send it again shortly') + '.';
+      if (status === 429) return 'Not taken just now: ' + (reason || 'too many games from here') + '.';
+      return 'Refused' + (answer && answer.status ? ' (' + answer.status + ')' : ' (' + status + ')') +
+             (reason ? ': ' + reason : '') + '.';
+    },
+    send: function () {
+      var bytes = world.sending;
+      if (!bytes) return;
+      var yes = document.getElementById('send-yes');
+      yes.disabled = true;
+      world.outcome('Sending…');
+      world.fetch('api/games', { method: 'POST', body: bytes, headers: { 'Content-Type': 'text/plain' } }, kWorldSendMs)
+        .then(function (response) {
+          return response.json().then(function (answer) { return [response.status, answer]; },
+                                      function () { return [response.status, null]; });
+        }).then(function (r) {
+          world.outcome(world.said(r[0], r[1]));
+          var done = r[0] === 201 || r[0] === 409 || (r[0] >= 400 && r[0] < 500 && r[0] !== 429);
+          yes.hidden = done;
+          yes.disabled = done;
+          if (done) {
+            world.sending = null;
+            document.getElementById('send-no').textContent = 'Close';
+          }
+          if (r[0] === 201) world.look();
+        }, function (e) {
+          world.outcome('Not sent: the hall could not be reached (' + (e.name === 'AbortError' ? 'no answer in time' : e.message) + ').');
+          yes.disabled = false;
+        });
+    },
+    listen: function () {
+      document.getElementById('send-yes').addEventListener('click', world.send);
+      document.getElementById('send-no').addEventListener('click', world.close);
+    },
+  };
+  page.kept = world.kept;
+
   // ---- gamepads ------------------------------------------------------------------
   // The Gamepad API tells a pad's state when asked, not its changes: each
   // frame, before the timers, the game is given the state of every pad
@@ -1116,6 +1268,8 @@
           FS.writeFile(kDir + '/' + file[0], file[1]);
         });
         listen();
+        world.listen();
+        world.look();
         // Without IndexedDB the game plays, and nothing outlasts the page.
         if (!store.db) {
           page.message('The best players cannot be kept in this browser: ' + (store.problem || 'it has no IndexedDB') +

@@ -136,6 +136,21 @@ export async function waitProbe(page, which, value, timeout = 30000) {
   await page.waitForFunction((w, v) => Module._qeb_web_probe(w) === v, { timeout, polling: 50 }, which, value);
 }
 
+// A game started, lost at the left wall with the paddle held there, and
+// name typed into the best players.
+export async function loseGameAndEnter(page, name) {
+  await page.focus('#screen');
+  await page.keyboard.press('Enter');
+  await waitProbe(page, Probe.Page, 0, 5000);
+  await page.keyboard.press('Space');
+  await page.keyboard.down('ArrowLeft');
+  await waitProbe(page, Probe.NameEntry, 1, 90000);
+  await page.keyboard.up('ArrowLeft');
+  await page.keyboard.type(name);
+  await page.keyboard.press('Enter');
+  await waitProbe(page, Probe.NameEntry, 0, 5000);
+}
+
 // The canvas's pixels as RGB bytes, row after row.
 export async function canvasRgb(page) {
   const rgba = await page.evaluate(() => {
@@ -167,6 +182,21 @@ export function nativeShots(driver, lines, scoreFile) {
       if (m) shots[m[1]] = readPngRgb(path.join(work, m[1]));
     }
     return shots;
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// The native driver's state (its JSON) after the last of lines, a
+// recording or a script.
+export function driverEndState(driver, lines) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-watch-'));
+  try {
+    fs.mkdirSync(path.join(work, 'win'));
+    fs.writeFileSync(path.join(work, 'rec.replay'), [...lines, 'state'].join('\n') + '\n');
+    const out = execFileSync(path.resolve(driver), ['--dir', path.join(work, 'win'), 'rec.replay'], { cwd: work });
+    const states = out.toString().split('\n').filter((l) => l.startsWith('state '));
+    return JSON.parse(states[states.length - 1].slice(6));
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }

@@ -10,13 +10,12 @@
 // recording in the desktop's format is watched at its pace to the state
 // the native driver gives, without touching the stored table.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 
-import { Probe, gameText, launch, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
+import { Probe, driverEndState, gameText, launch, loseGameAndEnter, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
 
 const [buildWeb, nativeDriver] = process.argv.slice(2);
 if (!buildWeb || !nativeDriver) throw new Error('usage: page.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER');
@@ -324,16 +323,7 @@ test('a save the browser refuses is reported, and the next save that succeeds ke
 
   // A game lost at the left wall, and a name for the table.
   const loseAndEnter = async (name) => {
-    await page.focus('#screen');
-    await page.keyboard.press('Enter');
-    await waitProbe(page, Probe.Page, 0, 5000);
-    await page.keyboard.press('Space');
-    await page.keyboard.down('ArrowLeft');
-    await waitProbe(page, Probe.NameEntry, 1, 90000);
-    await page.keyboard.up('ArrowLeft');
-    await page.keyboard.type(name);
-    await page.keyboard.press('Enter');
-    await waitProbe(page, Probe.NameEntry, 0, 5000);
+    await loseGameAndEnter(page, name);
     await settled(page);
   };
   await loseAndEnter('Dee');
@@ -398,16 +388,7 @@ const kRecording = [
 
 // The native driver's state after the recording's last line.
 function nativeEndState(lines) {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-watch-'));
-  try {
-    fs.mkdirSync(path.join(work, 'win'));
-    fs.writeFileSync(path.join(work, 'rec.replay'), [...lines, 'state'].join('\n') + '\n');
-    const out = execFileSync(path.resolve(nativeDriver), ['--dir', path.join(work, 'win'), 'rec.replay'], { cwd: work });
-    const states = out.toString().split('\n').filter((l) => l.startsWith('state '));
-    return JSON.parse(states[states.length - 1].slice(6));
-  } finally {
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+  return driverEndState(nativeDriver, lines);
 }
 
 test('a recording is watched at its pace to the driver\'s end state, and the title page comes back; the kept games are listed to watch', { timeout: 60000 }, async (t) => {
