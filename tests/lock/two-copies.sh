@@ -7,24 +7,7 @@
 set -uo pipefail
 game=$1
 driver=$2
-work=$(mktemp -d /tmp/qeb-lock.XXXXXX)
-holder=
-cleanup() {
-  [ -n "$holder" ] && kill -KILL "$holder" 2>/dev/null && wait "$holder" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-data=$work/data/qeb-tolvan
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-# The game without a display of its own: SDL's offscreen driver, whose
-# message boxes go to standard error. Leaks of the display libraries at
-# exit are not this test's business.
-game_env=(env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-  XDG_DATA_HOME="$work/data" HOME="$work" ASAN_OPTIONS=detect_leaks=0)
+. "$(dirname "$0")/../lib/offscreen-game.sh" lock
 
 # Everything in the data folder, with sizes and times: what "writing
 # nothing" is checked against.
@@ -33,7 +16,7 @@ snapshot() { find "$data" -printf '%P %y %s %T@\n' | LC_ALL=C sort; }
 wait_for_hold() {  # until the sound file of the holding copy is there
   for _ in $(seq 200); do
     [ -f "$data/Temp/z\$snd_tmp.wav" ] && return 0
-    kill -0 "$holder" 2>/dev/null || return 1
+    kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.05
   done
   return 1
@@ -62,28 +45,28 @@ second_copies_are_kept_out() {  # DESCRIPTION of the holder
 # A replay driver holds the folder while it plays a long game (the ball
 # waits on the paddle: no tick of it is idle, so none is passed over).
 printf 'key 13\ntick 1000000000\n' | "$driver" --dir "$data" >/dev/null 2>"$work/holder.err" &
-holder=$!
+pid=$!
 wait_for_hold || { fail "the first driver did not start: $(cat "$work/holder.err")"; exit 1; }
 second_copies_are_kept_out "a driver holds the folder"
 
 # Killed, it lets go at once: the kernel drops its lock.
-kill -KILL "$holder"
-wait "$holder" 2>/dev/null
-holder=
-printf 'key 13\n' | "$driver" --dir "$data" >/dev/null 2>&1 && pass "a killed holder lets go" ||
-  fail "the folder stayed held after its holder was killed"
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+pid=
+printf 'key 13\n' | "$driver" --dir "$data" >/dev/null 2>&1 && pass "a killed pid lets go" ||
+  fail "the folder stayed held after its pid was killed"
 
 # The game holds it the same way, and lets go when it is closed.
 rm -f "$data/Temp/z\$snd_tmp.wav" "$data/qtolv_e.dat"
 # (env execs the game, so that $! is the game itself.)
 "${game_env[@]}" "$game" 2>"$work/holder.err" &
-holder=$!
+pid=$!
 wait_for_hold || { fail "the first game did not start: $(cat "$work/holder.err")"; exit 1; }
 second_copies_are_kept_out "a game holds the folder"
-kill -TERM "$holder"
-wait "$holder"
+kill -TERM "$pid"
+wait "$pid"
 status=$?
-holder=
+pid=
 [ "$status" -eq 0 ] && pass "the first game closes on SIGTERM" || fail "the first game exited $status: $(cat "$work/holder.err")"
 [ -f "$data/qtolv_e.dat" ] && pass "and saves its table" || fail "the first game saved nothing"
 printf 'key 13\n' | "$driver" --dir "$data" >/dev/null 2>&1 && pass "a closed game lets go" ||

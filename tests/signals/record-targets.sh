@@ -6,24 +6,7 @@
 # usage: record-targets.sh GAME
 set -uo pipefail
 game=$1
-work=$(mktemp -d /tmp/qeb-record-targets.XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-data=$work/data/qeb-tolvan
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-expect() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
-
-# No display of its own: SDL's offscreen driver, whose message boxes go to
-# standard error.
-game_env=(env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-  XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work" ASAN_OPTIONS=detect_leaks=0)
+. "$(dirname "$0")/../lib/offscreen-game.sh" record-targets
 
 started() {  # until the sound file of the running game is there
   for _ in $(seq 200); do

@@ -7,22 +7,9 @@
 # usage: watch.sh GAME
 set -uo pipefail
 game=$1
-work=$(mktemp -d /tmp/qeb-watch.XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-expect() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
-
+. "$(dirname "$0")/../lib/offscreen-game.sh" watch
 mkdir -p "$work/tmp"
-game_env=(env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TMPDIR="$work/tmp"
-  XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work" ASAN_OPTIONS=detect_leaks=0)
+game_env+=(TMPDIR="$work/tmp")
 
 # Runs until SIGTERM after a second, and must be gone within five more.
 terminated_in_time() {  # NAME ARGS...
