@@ -15,18 +15,13 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { Probe, canvasRgb, launch, nativeShots, openGame, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
+import { canvasRgb, nativeShots, openGame, Probe, probe, serveAndLaunch, sleep, waitProbe, waitReady } from './harness.mjs';
 
 const [buildWeb, nativeDriver] = process.argv.slice(2);
 if (!buildWeb || !nativeDriver) throw new Error('usage: browser.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER');
 
 test('a game in the browser, from the title page to a stored best player', { timeout: 120000 }, async (t) => {
-  const server = await serve(buildWeb);
-  const chromium = await launch();
-  t.after(async () => {
-    await chromium.close();
-    await server.close();
-  });
+  const { server, chromium } = await serveAndLaunch(t, buildWeb);
   const page = await openGame(chromium.browser, server.url);
 
   await t.test('the title canvas is the native shot Window', async () => {

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { Probe, launch, openGame, serve, sleep, waitProbe } from './harness.mjs';
+import { openGame, Probe, serveAndLaunch, sleep, waitProbe } from './harness.mjs';
 
 const [buildWeb] = process.argv.slice(2);
 if (!buildWeb) throw new Error('usage: clock.test.mjs BUILD_WEB');
@@ -20,12 +20,7 @@ const setHidden = (page, hidden) => page.evaluate((h) => {
 }, hidden);
 
 test('the page wakes for the game\'s deadlines only', { timeout: 90000 }, async (t) => {
-  const server = await serve(buildWeb);
-  const chromium = await launch();
-  t.after(async () => {
-    await chromium.close();
-    await server.close();
-  });
+  const { server, chromium } = await serveAndLaunch(t, buildWeb);
   const page = await openGame(chromium.browser, server.url);
 
   await t.test('the title page wakes about once a second', async () => {

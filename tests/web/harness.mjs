@@ -50,6 +50,18 @@ export async function serve(folder) {
 // phone's has: the device pixels are then real ones, where an emulated
 // ratio (setViewport's deviceScaleFactor) draws a picture that no screen
 // would show, with a row or column doubled here and there.
+// The built page served and a browser launched for one test, both closed
+// when the test ends.
+export async function serveAndLaunch(t, folder, options) {
+  const server = await serve(folder);
+  const chromium = await launch(options);
+  t.after(async () => {
+    await chromium.close();
+    await server.close();
+  });
+  return { server, chromium };
+}
+
 export async function launch({ ratio = 0 } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qeb-chromium-'));
   const args = [

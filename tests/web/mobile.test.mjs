@@ -18,8 +18,7 @@ import { fileURLToPath } from 'node:url';
 
 import {
   Probe, canvasOnScreen, canvasRgb, decodePng, gameText, launch, nativeShots, openPhone, probe, serve, setPhone, sleep,
-  waitProbe, waitReady,
-} from './harness.mjs';
+  waitProbe, waitReady, serveAndLaunch } from './harness.mjs';
 
 const [buildWeb, nativeDriver, cmake] = process.argv.slice(2);
 if (!buildWeb || !nativeDriver || !cmake) throw new Error('usage: mobile.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER CMAKE');
@@ -283,12 +282,7 @@ test('the game on a phone, by touch alone', { timeout: 150000 }, async (t) => {
 // the same.
 for (const ratio of [2, 2.625]) {
   test(`at ratio ${ratio} the picture is as sharp, upright and turned`, { timeout: 60000 }, async (t) => {
-    const server = await serve(buildWeb);
-    const chromium = await launch({ ratio });
-    t.after(async () => {
-      await chromium.close();
-      await server.close();
-    });
+    const { server, chromium } = await serveAndLaunch(t, buildWeb, { ratio });
     const cases = {
       2: [{ width: 390, height: 844, scale: 3, layout: 'below' }, { width: 844, height: 390, scale: 3, layout: 'beside' }],
       2.625: [{ width: 412, height: 915, scale: 4, layout: 'below' }, { width: 915, height: 412, scale: 4, layout: 'beside' }],

@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 
-import { Probe, driverEndState, gameText, launch, loseGameAndEnter, probe, serve, sleep, waitProbe, waitReady } from './harness.mjs';
+import { driverEndState, gameText, loseGameAndEnter, Probe, probe, serveAndLaunch, sleep, waitProbe, waitReady } from './harness.mjs';
 
 const [buildWeb, nativeDriver] = process.argv.slice(2);
 if (!buildWeb || !nativeDriver) throw new Error('usage: page.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER');
@@ -101,12 +101,7 @@ async function open(browser, url) {
 }
 
 test('the page around the game', { timeout: 170000 }, async (t) => {
-  const server = await serve(buildWeb);
-  const chromium = await launch();
-  t.after(async () => {
-    await chromium.close();
-    await server.close();
-  });
+  const { server, chromium } = await serveAndLaunch(t, buildWeb);
   const page = await open(chromium.browser, server.url);
 
   await t.test('a good import asks, replaces the table without a reload, and keeps the one it replaced', async () => {
@@ -310,12 +305,7 @@ test('the page around the game', { timeout: 170000 }, async (t) => {
 });
 
 test('a save the browser refuses is reported, and the next save that succeeds keeps the entry; the games kept are listed and watched', { timeout: 150000 }, async (t) => {
-  const server = await serve(buildWeb);
-  const chromium = await launch();
-  t.after(async () => {
-    await chromium.close();
-    await server.close();
-  });
+  const { server, chromium } = await serveAndLaunch(t, buildWeb);
   const page = await open(chromium.browser, server.url);
   const cdp = await page.createCDPSession();
   const origin = new URL(server.url).origin;
@@ -392,12 +382,7 @@ function nativeEndState(lines) {
 }
 
 test('a recording is watched at its pace to the driver\'s end state, and the title page comes back; the kept games are listed to watch', { timeout: 60000 }, async (t) => {
-  const server = await serve(buildWeb);
-  const chromium = await launch();
-  t.after(async () => {
-    await chromium.close();
-    await server.close();
-  });
+  const { server, chromium } = await serveAndLaunch(t, buildWeb);
   const page = await open(chromium.browser, server.url);
   await choose(page, fileOf('table.dat', tableA));
   await page.waitForFunction(() => document.getElementById('confirm').open, { timeout: 5000, polling: 20 });

@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { Probe, driverEndState, launch, loseGameAndEnter, probe, serve, waitProbe, waitReady } from './harness.mjs';
+import { driverEndState, launch, loseGameAndEnter, Probe, probe, serveAndLaunch, waitProbe, waitReady } from './harness.mjs';
 
 const [buildWeb, nativeDriver, hallBinary] = process.argv.slice(2);
 if (!buildWeb || !nativeDriver || !hallBinary) throw new Error('usage: world.test.mjs BUILD_WEB NATIVE_REPLAY_DRIVER HALL');
@@ -132,12 +132,7 @@ test('a hall\'s page shows its table, sends a kept game when asked, and watches 
 });
 
 test('the page published without a hall shows no table and says nothing of one', { timeout: 60000 }, async (t) => {
-  const server = await serve(buildWeb);
-  const chromium = await launch();
-  t.after(async () => {
-    await chromium.close();
-    await server.close();
-  });
+  const { server, chromium } = await serveAndLaunch(t, buildWeb);
   const { page, errors } = await openAt(chromium.browser, server.url);
   assert.equal(await page.evaluate(() => window.qebWorld), 'none');
   await page.click('#menu-button');
@@ -153,12 +148,7 @@ test('the page published without a hall shows no table and says nothing of one',
 // request interception: no table for anything that is not the table, the
 // players' names as text, and one line for each verdict.
 test('what is not the table hides it, names are text, and each answer to a game sent is one line', { timeout: 90000 }, async (t) => {
-  const server = await serve(buildWeb);
-  const chromium = await launch();
-  t.after(async () => {
-    await chromium.close();
-    await server.close();
-  });
+  const { server, chromium } = await serveAndLaunch(t, buildWeb);
   const json = (status, body) => ({ status, contentType: 'application/json', body: JSON.stringify(body) });
   const answer = { top: null, post: null };
   const opened = async (top) => {
