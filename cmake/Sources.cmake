@@ -63,7 +63,7 @@ qeb_sources(QEB_SESSION_SOURCES session
 # The front ends. The desktop's main.cpp is the game's entry, apart so that
 # the tests can link the rest.
 qeb_sources(QEB_DESKTOP_SOURCES frontends/desktop
-  audio.cpp desktop.cpp events.cpp gamepad.cpp keymap.cpp loop.cpp options.cpp screen.cpp
+  audio.cpp desktop.cpp event_wait.cpp events.cpp gamepad.cpp keymap.cpp loop.cpp options.cpp screen.cpp
   settings.cpp start.cpp watch.cpp window_keys.cpp)
 qeb_sources(QEB_DESKTOP_MAIN frontends/desktop main.cpp)
 qeb_sources(QEB_BROWSER_SOURCES frontends/browser

@@ -106,9 +106,10 @@ class SdlAudioOut : public AudioOut {
  private:
   static constexpr int kRate = 22050;
   static constexpr std::size_t kFade = kSdlFadeSamples;
-  // Silence after a sound before the callback sleeps: about 90 ms, so the
-  // device has played out everything queued before it runs dry.
-  static constexpr int kSilentBuffersBeforeSleep = 8;
+  // Silence after a sound before the callback sleeps: about 35 ms, a buffer
+  // more than the one or two that ALSA and PulseAudio keep queued, so the
+  // device has played out everything before it runs dry.
+  static constexpr int kSilentBuffersBeforeSleep = 3;
 
   // A play, or a stop when samples is null.
   struct Request {

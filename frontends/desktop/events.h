@@ -31,6 +31,9 @@ class EventRouter {
 
   void Handle(const SDL_Event& e);
 
+  // A gamepad is plugged in and taken.
+  bool GamepadOpen() const { return gamepads_.AnyOpen(); }
+
  private:
   // True when the key event was one of the window's own keys (and is done).
   bool WindowKey(const SDL_KeyboardEvent& key);

@@ -23,6 +23,8 @@ class Gamepads {
   // axis); false for any other event.
   bool Handle(const SDL_Event& e);
 
+  bool AnyOpen() const { return !open_.empty(); }
+
  private:
   struct Open {
     SDL_JoystickID id;

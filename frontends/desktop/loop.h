@@ -20,6 +20,7 @@ class DesktopLoop {
 
  private:
   Session& session_;
+  SDL_Window* window_;
   EventRouter router_;
 };
 

@@ -19,6 +19,7 @@
 
 #include "app/form.h"
 #include "frontends/desktop/desktop.h"
+#include "frontends/desktop/event_wait.h"
 #include "frontends/desktop/screen.h"
 #include "frontends/desktop/window_keys.h"
 #include "platform/posix/private_folder.h"
@@ -158,46 +159,47 @@ int WatchRecording(Screen& screen, const replay::Script& script, const WatchHook
     show();
   };
 
+  EventWait wait(screen.window());
   while (!quit) {
     const bool running = !paused && !over;
-    const int wait = running ? WaitMs(LoopClock::now(), pace.Deadline()) : 1000;
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, wait)) {
-      do {
-        switch (e.type) {
-          case SDL_QUIT: quit = true; break;
-          case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-              screen.Redraw();
-            }
-            break;
-          case SDL_KEYDOWN: {
-            const SDL_Keysym& k = e.key.keysym;
-            const WindowCommand command = WindowCommandFor(k.sym, k.scancode, k.mod);
-            if (command == WindowCommand::kQuit) {
-              quit = true;
-            } else if (command != WindowCommand::kNone) {
-              if (!e.key.repeat && hooks.window) hooks.window->Do(command);
-            } else if (e.key.repeat) {
-              // A held key asks nothing new.
-            } else if (over) {
-              quit = true;
-            } else if (k.sym == SDLK_SPACE) {
-              paused = !paused;
-              if (!paused) pace = LoopTimer(fast ? kTick / replay::kWatchFast : kTick, LoopClock::now());
-              show();
-            } else if (k.sym == SDLK_RIGHT) {
-              set_fast(true);
-            }
-            break;
+    const LoopClock::time_point deadline = running ? pace.Deadline() : LoopClock::now() + std::chrono::seconds(1);
+    SDL_Event events[64];
+    const int n = wait.Take(events, 64, deadline, false);
+    for (int i = 0; i < n && !quit; ++i) {
+      const SDL_Event& e = events[i];
+      switch (e.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            screen.Redraw();
           }
-          case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_RIGHT) set_fast(false);
-            break;
-          default: break;
+          break;
+        case SDL_KEYDOWN: {
+          const SDL_Keysym& k = e.key.keysym;
+          const WindowCommand command = WindowCommandFor(k.sym, k.scancode, k.mod);
+          if (command == WindowCommand::kQuit) {
+            quit = true;
+          } else if (command != WindowCommand::kNone) {
+            if (!e.key.repeat && hooks.window) hooks.window->Do(command);
+          } else if (e.key.repeat) {
+            // A held key asks nothing new.
+          } else if (over) {
+            quit = true;
+          } else if (k.sym == SDLK_SPACE) {
+            paused = !paused;
+            if (!paused) pace = LoopTimer(fast ? kTick / replay::kWatchFast : kTick, LoopClock::now());
+            show();
+          } else if (k.sym == SDLK_RIGHT) {
+            set_fast(true);
+          }
+          break;
         }
-      } while (!quit && SDL_PollEvent(&e));
+        case SDL_KEYUP:
+          if (e.key.keysym.sym == SDLK_RIGHT) set_fast(false);
+          break;
+        default: break;
+      }
     }
     if (quit || paused || over) continue;
     if (pace.Due(LoopClock::now())) {
