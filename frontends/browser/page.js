@@ -408,7 +408,12 @@
 
   var page = Module['qebPage'] = {
     canvas: canvas,
-    context: canvas.getContext('2d'),
+    // The picture is opaque, and it changes on the game's clock rather than
+    // the page's: a desynchronized canvas hands its pictures to the browser's
+    // compositor without a frame of the page's own each time (in Chromium
+    // this took play from about 9.5% of a core to about 5.5%). A browser that
+    // does not know the option draws as before.
+    context: canvas.getContext('2d', { alpha: false, desynchronized: true }),
     store: store,
     audio: audio,
     opened: [],
@@ -1191,6 +1196,10 @@
   }
   var padsLookedFor = false;
   function frame() {
+    // The first frame comes from an animation frame while the game's start
+    // may have set a timeout already: that one goes, or it would run on as
+    // a second clock beside this one, waking the page twice a tick.
+    if (wakeTimer) clearTimeout(wakeTimer);
     wakeTimer = 0;
     page.wakes++;
     _qeb_web_frame();

@@ -23,21 +23,44 @@ for (const name of ['index.html', 'qeb-tolvan.js', 'qeb-tolvan.wasm']) {
 console.log(`web_size total: ${kb(raw)} raw, ${kb(gz)} gzipped (target under 500 KB gzipped)`);
 
 // CPU use of the browser's renderers and of its GPU process over the given
-// seconds, in percent of one core, from Chromium's own process metrics.
+// seconds, in percent of one core. Chromium names its processes; their time
+// is read from /proc to the nanosecond (Chromium's own figure counts in
+// steps of 10 ms, too coarse for an idle page), from Chromium where /proc
+// cannot be read. Only the processes alive at both ends count: the renderer
+// of a page just closed may still be going away at the first and gone at
+// the second.
+function procSeconds(pid) {
+  try {
+    let ns = 0;
+    for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+      ns += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+    }
+    return ns / 1e9;
+  } catch {
+    return null;
+  }
+}
 async function cpuOver(browser, seconds) {
   const cdp = await browser.target().createCDPSession();
   const sample = async () => {
     const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
-    const sum = (type) => processInfo.filter((p) => p.type === type).reduce((a, p) => a + p.cpuTime, 0);
-    return { renderer: sum('renderer'), gpu: sum('GPU') };
+    return new Map(processInfo.filter((p) => p.type === 'renderer' || p.type === 'GPU')
+      .map((p) => [p.id, { type: p.type, time: procSeconds(p.id) ?? p.cpuTime }]));
   };
   const a = await sample();
   await sleep(seconds * 1000);
   const b = await sample();
   await cdp.detach();
+  let renderer = 0, gpu = 0;
+  for (const [id, p] of b) {
+    const before = a.get(id);
+    if (!before) continue;
+    if (p.type === 'GPU') gpu += p.time - before.time; else renderer += p.time - before.time;
+  }
   const pct = (x) => (100 * x) / seconds;
-  return { renderer: pct(b.renderer - a.renderer), gpu: pct(b.gpu - a.gpu), both: pct(b.renderer - a.renderer + b.gpu - a.gpu) };
+  return { renderer: pct(renderer), gpu: pct(gpu), both: pct(renderer + gpu) };
 }
+const timesBlank = (c, blank) => c.both / Math.max(blank.both, 1e-3);
 const cpuText = (c) => `${c.both.toFixed(2)}% (renderer ${c.renderer.toFixed(2)}%, GPU ${c.gpu.toFixed(2)}%)`;
 
 const server = await serve(buildWeb);
@@ -52,11 +75,13 @@ try {
   const blank = await cpuOver(chromium.browser, cpuSeconds);
   await blankPage.close();
   const titlePage = await openGame(chromium.browser, server.url);
-  await sleep(1000);
+  // The first seconds of a page are its loading: the wasm compiled again
+  // in the background for speed, the world table looked for.
+  await sleep(5000);
   const title = await cpuOver(chromium.browser, cpuSeconds);
   await titlePage.close();
   console.log(`web_cpu blank page: ${cpuText(blank)}`);
-  console.log(`web_cpu title page: ${cpuText(title)}, ${(title.both / Math.max(blank.both, 1e-3)).toFixed(1)} times the blank page (target at most 3)`);
+  console.log(`web_cpu title page: ${cpuText(title)}, ${timesBlank(title, blank).toFixed(1)} times the blank page (target at most 3)`);
 
   const loads = [];
   for (let i = 0; i < 5; i++) {
@@ -74,8 +99,23 @@ try {
   await page.keyboard.press('Space');
   await page.evaluate(() => Module._qeb_web_reset_tick_stats());
   const seconds = Number(process.env.QEB_WEB_BENCH_SECONDS || 15);
+  // The game is kept at eleven lives through the hidden mode every second,
+  // so that it is in play for the whole measurement: auto-move alone loses
+  // its three lives in about eight seconds and the rest would be the name
+  // box. Space leaves the hidden mode again.
+  let playing = true;
+  const keeper = (async () => {
+    while (playing) {
+      for (const key of ['KeyQ', 'KeyT', 'KeyL', 'Space']) await page.keyboard.press(key);
+      await sleep(1000);
+    }
+  })();
   const play = await cpuOver(chromium.browser, seconds);
-  console.log(`web_cpu play: ${cpuText(play)}, ${(play.both / Math.max(blank.both, 1e-3)).toFixed(1)} times the blank page (target under 9%)`);
+  playing = false;
+  await keeper;
+  const lives = await page.evaluate(() => Module._qeb_web_probe(2));
+  if (lives === 0) console.log('web_cpu play: the game ended during the measurement, so the figure is low');
+  console.log(`web_cpu play: ${cpuText(play)}, ${timesBlank(play, blank).toFixed(1)} times the blank page (target under 9%)`);
   const stat = (i) => page.evaluate((w) => Module._qeb_web_tick_stat(w), i);
   const [ticks, meanMs, worstMs, interval, p99] = [await stat(0), await stat(1), await stat(2), await stat(3), await stat(4)];
   // The browser's clock counts in steps of 0.1 ms. The worst is one tick:
