@@ -31,13 +31,18 @@ test('the page wakes for the game\'s deadlines only', { timeout: 90000 }, async 
     assert.ok(woke >= 2 && woke <= 6, `woke ${woke} times in 3 s`);
   });
 
-  await t.test('in play Timer1 keeps 30 ms on average', async () => {
+  await t.test('in play the page wakes once a tick, and Timer1 keeps 30 ms on average', async () => {
     await page.keyboard.press('Enter');
     await waitProbe(page, Probe.Page, 0, 5000);
     await page.keyboard.press('KeyM');  // auto-move: the ball is never lost
     await page.keyboard.press('Space');
     await page.evaluate(() => Module._qeb_web_reset_tick_stats());
+    const wokeBefore = await wakes(page);
     await sleep(4000);
+    // One wake a tick: a second clock beside the first one would wake the
+    // page about twice as often as the game ticks.
+    const [woke, ticked] = [(await wakes(page)) - wokeBefore, await ticks(page)];
+    assert.ok(woke <= ticked * 1.2 + 3, `woke ${woke} times for ${ticked} ticks`);
     // The page wakes for each deadline on Timer1's own grid; a clock that
     // drifted, or one held to the display's frames (33.3 ms at 60 Hz),
     // is off by far more than the millisecond a loaded machine may cost.
