@@ -1,9 +1,13 @@
 #include "frontends/desktop/screen.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cstring>
+#include <span>
+#include <vector>
 
 #include "assets/embedded.h"
-#include "render/png.h"
 #include "frontends/desktop/start.h"
 #include "render/window.h"
 #include "session/window_title.h"
@@ -173,16 +177,24 @@ void Screen::Draw(SDL_Surface* s, std::vector<TRect> rects, bool whole_window) {
 }
 
 void Screen::SetIcon() {
-  try {
-    Bitmap icon = DecodePng(assets::icon32());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.Pixels().data(), icon.Width(), icon.Height(), 32,
-                                                        icon.Width() * 4, SDL_PIXELFORMAT_RGB888);
-    if (s) {
-      SDL_SetWindowIcon(window_, s);
-      SDL_FreeSurface(s);
-    }
-  } catch (const PngError&) {
-    // A window without its icon is still the game.
+  // With its alpha: the icon's corners are transparent, and a window
+  // manager that draws it on its own title bar shows them so.
+  const std::span<const unsigned char> png = assets::icon32();
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return;  // a window without its icon is still the game
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), static_cast<int>(image.width), static_cast<int>(image.height), 32,
+                                                      static_cast<int>(image.width) * 4, SDL_PIXELFORMAT_RGBA32);
+  if (s) {
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
   }
 }
 

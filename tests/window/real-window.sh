@@ -84,6 +84,11 @@ fixed_size() {
 }
 check "window has a fixed size" fixed_size
 check "window carries the program's icon" bash -c "xprop -id $wid _NET_WM_ICON | head -c 200 | grep -q 'Icon (32 x 32)'"
+# Its corners are transparent: the first value after the size is the top
+# left pixel, ARGB, whose alpha is 0.
+icon_corner() { xprop -id "$wid" -notype 32c _NET_WM_ICON | tr -d ' ' | cut -d= -f2 | cut -d, -f3; }
+check "the icon's corners are transparent (top left pixel $(icon_corner))" \
+  bash -c '[ $(( $1 >> 24 )) -eq 0 ]' _ "$(icon_corner)"
 
 # The logo band is the atlas's title logo, pixel for pixel, at the scale.
 convert "$src/assets/atlas.png" -crop 224x60+0+203 +repage -sample "$((scale * 100))%" "$work/logo-expected.png"
