@@ -4,7 +4,8 @@
 // rectangles it touched on the screen, and sleeps until the next deadline
 // or an event.
 //
-// usage: qeb-bare-sdl-loop WIDTH HEIGHT [SCALE]   (ends on SIGTERM or a close)
+// usage: qeb-bare-sdl-loop WIDTH HEIGHT [SCALE [X Y]]   (ends on SIGTERM or a close)
+// X Y place the window (centred without them).
 #include <SDL.h>
 
 #include <cstdio>
@@ -13,10 +14,12 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: qeb-bare-sdl-loop WIDTH HEIGHT [SCALE]\n");
+    std::fprintf(stderr, "usage: qeb-bare-sdl-loop WIDTH HEIGHT [SCALE [X Y]]\n");
     return 2;
   }
   const int w = std::atoi(argv[1]), h = std::atoi(argv[2]), scale = argc > 3 ? std::atoi(argv[3]) : 1;
+  const int at_x = argc > 5 ? std::atoi(argv[4]) : SDL_WINDOWPOS_CENTERED;
+  const int at_y = argc > 5 ? std::atoi(argv[5]) : SDL_WINDOWPOS_CENTERED;
   if (w <= 0 || h <= 0 || scale <= 0) return 2;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "qeb-bare-sdl-loop: %s\n", SDL_GetError());
@@ -24,7 +27,7 @@ int main(int argc, char** argv) {
   }
   // The window's pixels straight to X11, as the game puts its own.
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Window* window = SDL_CreateWindow("qeb-bare-sdl-loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+  SDL_Window* window = SDL_CreateWindow("qeb-bare-sdl-loop", at_x, at_y, w, h, 0);
   SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
   if (!s) {
     std::fprintf(stderr, "qeb-bare-sdl-loop: %s\n", SDL_GetError());
