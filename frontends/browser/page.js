@@ -630,6 +630,18 @@
     },
   };
 
+  // A menu button that opens a file chooser; the file chosen goes to take
+  // (the chooser is emptied, so the same file can be chosen again).
+  function chooseFile(buttonId, chooserId, take) {
+    var chooser = document.getElementById(chooserId);
+    document.getElementById(buttonId).addEventListener('click', function () { chooser.click(); });
+    chooser.addEventListener('change', function () {
+      var file = chooser.files && chooser.files[0];
+      chooser.value = '';
+      if (file) take(file);
+    });
+  }
+
   function listen() {
     window.addEventListener('resize', fit);
     window.addEventListener('orientationchange', fit);
@@ -692,13 +704,7 @@
       if (!menu.hidden && !menu.contains(e.target) && e.target.id !== 'menu-button') showMenu(false);
     });
     document.getElementById('export').addEventListener('click', function () { download(kScoreName); });
-    var chooser = document.getElementById('import');
-    document.getElementById('import-button').addEventListener('click', function () { chooser.click(); });
-    chooser.addEventListener('change', function () {
-      var file = chooser.files && chooser.files[0];
-      chooser.value = '';
-      if (file) importScores(file);
-    });
+    chooseFile('import-button', 'import', importScores);
     document.getElementById('again').addEventListener('click', function () { startAgain(); });
     document.getElementById('forget').addEventListener('click', function () {
       store.remove(kScoreName).then(function (problem) {
@@ -709,13 +715,7 @@
     });
     document.getElementById('hint-close').addEventListener('click', hideHint);
     // A recording chosen in the menu or dropped on the page is watched.
-    var recording = document.getElementById('watch-file');
-    document.getElementById('watch-button').addEventListener('click', function () { recording.click(); });
-    recording.addEventListener('change', function () {
-      var file = recording.files && recording.files[0];
-      recording.value = '';
-      if (file) watchFile(file);
-    });
+    chooseFile('watch-button', 'watch-file', watchFile);
     document.addEventListener('dragover', function (e) { e.preventDefault(); });
     document.addEventListener('drop', function (e) {
       e.preventDefault();

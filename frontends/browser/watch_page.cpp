@@ -1,7 +1,5 @@
 #include "frontends/browser/watch_page.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -28,12 +26,7 @@ constexpr std::uint64_t kMostTicksAFrame = 8;
 
 }  // namespace
 
-std::string WatchPlatform::WindowsDirectory() {
-  const std::string dir = kWatchDirectory;
-  ::mkdir(dir.c_str(), 0700);
-  ::mkdir((dir + "/Temp").c_str(), 0700);
-  return dir;
-}
+std::string WatchPlatform::WindowsDirectory() { return FolderWithTemp(kWatchDirectory); }
 
 std::unique_ptr<AudioOut> WatchPlatform::OpenAudio(std::string& error) {
   std::unique_ptr<AudioOut> out = WebPlatform::OpenAudio(error);

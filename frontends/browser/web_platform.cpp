@@ -34,12 +34,13 @@ void WebPlatform::ShowMessage(const std::string& text) { qeb_js_message(text.c_s
 
 void WebPlatform::ShellOpen(const std::string& target) { qeb_js_open(ShellUrl(target).c_str()); }
 
-std::string WebPlatform::WindowsDirectory() {
-  const std::string dir = kWebDataFolder;
+std::string WebPlatform::FolderWithTemp(const std::string& dir) {
   ::mkdir(dir.c_str(), 0700);
   ::mkdir((dir + "/Temp").c_str(), 0700);
   return dir;
 }
+
+std::string WebPlatform::WindowsDirectory() { return FolderWithTemp(kWebDataFolder); }
 
 std::unique_ptr<AudioOut> WebPlatform::OpenAudio(std::string& error) {
   if (!qeb_js_audio_open()) {

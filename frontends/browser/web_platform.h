@@ -29,6 +29,10 @@ class WebPlatform : public Platform {
 
   std::function<void()> present;
 
+ protected:
+  // The folder dir with its Temp folder in the page's files, made if new.
+  static std::string FolderWithTemp(const std::string& dir);
+
  private:
   WebFiles files_{kWebDataFolder};
 };

@@ -184,30 +184,40 @@ TEST(DataFolderHold, OnlyARealFolderOfTheUsersOwnIsUsed) {
   }
 }
 
+// Runs body in a forked child that is an ordinary user (nobody), since
+// root passes permission bits; the paths in give are handed to nobody first.
+// Returns the child's exit status: body's, or 77 when the child could not
+// become nobody.
+int AsOrdinaryUser(const std::vector<std::string>& give, const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0) {
+      for (const std::string& path : give) {
+        if (::chown(path.c_str(), 65534, 65534) != 0) ::_exit(77);
+      }
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+    }
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // A folder that cannot be made is named with the system's reason, and with
 // the folder above it when that is the one the system refused.
 TEST(DataFolderHold, AFolderThatCannotBeMadeSaysWhy) {
   test::TempDir tmp;
   ::mkdir((tmp / "home").c_str(), 0500);
   const std::string dir = tmp / "home/share/qeb-tolvan";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // Root passes permission bits: the check runs as an ordinary user.
-    if (::geteuid() == 0 && (::chown(tmp.path().c_str(), 65534, 65534) != 0 ||
-                             ::chown((tmp / "home").c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 ||
-                             ::setuid(65534) != 0)) {
-      ::_exit(77);
-    }
+  const int status = AsOrdinaryUser({tmp.path(), tmp / "home"}, [&] {
     const DataFolder folder(dir, true);
     const std::string want = "Cannot make the data folder " + dir + ": " + tmp / "home/share" +
                              ": Permission denied. The game plays on without sound and keeps no best players.";
-    ::_exit(folder.state() == DataFolder::State::Unusable && folder.error() == want ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become another user";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return folder.state() == DataFolder::State::Unusable && folder.error() == want ? 0 : 1;
+  });
+  if (status == 77) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(status, 0);
 }
 
 // The lock file made read-only (or left by a run as another user) still
@@ -215,24 +225,16 @@ TEST(DataFolderHold, AFolderThatCannotBeMadeSaysWhy) {
 TEST(DataFolderHold, ALockFileThatMayNotBeWrittenStillKeepsASecondCopyOut) {
   test::TempDir tmp;
   const std::string dir = tmp / "share/qeb-tolvan";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::chown(tmp.path().c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 ||
-                             ::setuid(65534) != 0)) {
-      ::_exit(77);
-    }
-    { DataFolder first(dir, true); if (first.state() != DataFolder::State::Ready) ::_exit(2); }
-    if (::chmod((dir + "/" + kLockFileName).c_str(), 0400) != 0) ::_exit(3);
+  const int status = AsOrdinaryUser({tmp.path()}, [&] {
+    { DataFolder first(dir, true); if (first.state() != DataFolder::State::Ready) return 2; }
+    if (::chmod((dir + "/" + kLockFileName).c_str(), 0400) != 0) return 3;
     DataFolder first(dir, true);
-    if (first.state() != DataFolder::State::Ready) ::_exit(4);
+    if (first.state() != DataFolder::State::Ready) return 4;
     DataFolder second(dir, true);
-    ::_exit(second.state() == DataFolder::State::Busy ? 0 : 5);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become another user";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "2, 4: not held; 3: no chmod; 5: the second copy was not kept out";
+    return second.state() == DataFolder::State::Busy ? 0 : 5;
+  });
+  if (status == 77) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(status, 0) << "2, 4: not held; 3: no chmod; 5: the second copy was not kept out";
 }
 
 // One left by a run as root (sudo) cannot even be read: the folder is not
@@ -243,24 +245,15 @@ TEST(DataFolderHold, ALockFileOfAnotherUserThatCannotBeReadIsNamed) {
   const std::string dir = tmp / "share/qeb-tolvan";
   { DataFolder first(dir, true); ASSERT_EQ(first.state(), DataFolder::State::Ready); }
   ASSERT_EQ(::chmod((dir + "/" + kLockFileName).c_str(), 0600), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chown(tmp.path().c_str(), 65534, 65534) != 0 || ::chown((tmp / "share").c_str(), 65534, 65534) != 0 ||
-        ::chown(dir.c_str(), 65534, 65534) != 0 || ::chown((dir + "/Temp").c_str(), 65534, 65534) != 0 ||
-        ::setgid(65534) != 0 || ::setuid(65534) != 0) {
-      ::_exit(77);
-    }
+  const int status = AsOrdinaryUser({tmp.path(), tmp / "share", dir, dir + "/Temp"}, [&] {
     const DataFolder folder(dir, true);
     const std::string want = "Cannot use the data folder " + dir + ": its lock file " + kLockFileName +
                              " belongs to another user and cannot be opened; remove it. The game plays on without "
                              "sound and keeps no best players.";
-    ::_exit(folder.state() == DataFolder::State::Unusable && folder.error() == want ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become another user";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return folder.state() == DataFolder::State::Unusable && folder.error() == want ? 0 : 1;
+  });
+  if (status == 77) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(status, 0);
 }
 
 // A copy killed while a child of its own lives on (a message box in a
