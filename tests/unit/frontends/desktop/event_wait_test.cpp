@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "frontends/desktop/event_wait.h"
 
@@ -20,13 +22,26 @@ using std::chrono::milliseconds;
 
 class EventWaitOnX11 : public ::testing::Test {
  protected:
+  // One connection to the display for the cases together: a display
+  // opened and closed again for each case was now and then refused under
+  // a loaded machine's Xvfb.
+  static void SetUpTestSuite() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!video_) video_error_ = SDL_GetError();
+  }
+  static void TearDownTestSuite() {
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+
   void SetUp() override {
     const bool required = std::getenv("QEB_REQUIRE_DISPLAY") != nullptr;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-      if (required) FAIL() << "no X display: " << SDL_GetError();
-      GTEST_SKIP() << "no X display: " << SDL_GetError();
+    if (!video_) {
+      if (required) FAIL() << "no X display: " << video_error_;
+      GTEST_SKIP() << "no X display: " << video_error_;
     }
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     window = SDL_CreateWindow("event-wait", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     wait = std::make_unique<EventWait>(window);
@@ -35,10 +50,9 @@ class EventWaitOnX11 : public ::testing::Test {
   void TearDown() override {
     wait.reset();
     if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
 
   // Takes events as the loop does, until one satisfies found or the time
@@ -59,6 +73,8 @@ class EventWaitOnX11 : public ::testing::Test {
     TakeUntil([](const SDL_Event&) { return false; }, milliseconds(300), false);
   }
 
+  static inline bool video_ = false;
+  static inline std::string video_error_;
   SDL_Window* window = nullptr;
   std::unique_ptr<EventWait> wait;
 };
