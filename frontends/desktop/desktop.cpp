@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,9 @@
 #include "session/window_title.h"
 #include "frontends/desktop/audio.h"
 #include "frontends/desktop/screen.h"
+
+// Last: the X11 headers it brings define short names (Below, None) as macros.
+#include <SDL_syswm.h>
 
 namespace qeb {
 
@@ -122,22 +127,45 @@ void NoteTermination(int sig) {
   if (sdl.sa_handler != SIG_DFL && sdl.sa_handler != SIG_IGN && sdl.sa_handler != nullptr) sdl.sa_handler(sig);
 }
 
+// The window id a box in another process is given for its parent: an X11
+// window's, or none ("0").
+std::string BoxParentId(SDL_Window* parent) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!parent || !SDL_GetWindowWMInfo(parent, &info) || info.subsystem != SDL_SYSWM_X11) return "0";
+  return std::to_string(static_cast<unsigned long>(info.info.x11.window));
+}
+
 // The box in a process of its own (and its group), which the game waits
 // for while it watches for a termination: a termination closes the box at
 // once, where SDL's own wait for its box would hold the game until someone
 // clicks OK. False when no box could be shown.
+//
+// That process is this program started afresh (RunMessageBox), not a fork
+// of the game: the game has other threads (the sound's, SDL's), and a fork
+// gets a copy of every lock one of them held at that moment, never to be
+// let go. The box then opens a display and allocates, and waited for ever
+// on such a lock now and then (the allocator's, at start-up, while the
+// sound device was being opened).
 bool ShowBox(SDL_Window* parent, const std::string& text) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kGameTitle, text.c_str(), parent) == 0;
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    // The game's own signal handling is not the box's: a termination ends it.
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
-    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kGameTitle, text.c_str(), parent);
-    ::_exit(shown == 0 ? 0 : 1);
-  }
-  ::setpgid(pid, pid);
+  std::string name = kAppName, mode = kMessageBoxMode, parent_id = BoxParentId(parent), shown_text = text;
+  char* argv[] = {name.data(), mode.data(), parent_id.data(), shown_text.data(), nullptr};
+  posix_spawnattr_t attr;
+  ::posix_spawnattr_init(&attr);
+  sigset_t signals;
+  sigemptyset(&signals);
+  ::posix_spawnattr_setsigmask(&attr, &signals);
+  // The game's own signal handling is not the box's: a termination ends it.
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  ::posix_spawnattr_setsigdefault(&attr, &signals);
+  ::posix_spawnattr_setpgroup(&attr, 0);
+  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  const int failed = ::posix_spawn(&pid, "/proc/self/exe", nullptr, &attr, argv, environ);
+  ::posix_spawnattr_destroy(&attr);
+  // Without /proc (a bare chroot) SDL's box in this process, as before.
+  if (failed != 0) return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kGameTitle, text.c_str(), parent) == 0;
   for (;;) {
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -188,7 +216,7 @@ volatile sig_atomic_t g_display_gone = 0;
 
 // Xlib's handler for a connection that broke: it must not return (Xlib
 // ends the program if it does), so it ends the program itself, after the
-// shutdown. A box's process (a fork of the game) only ends.
+// shutdown. Another process of the game's (SDL's own fork for a box) only ends.
 int OnDisplayGone(void*) {
   if (g_display_gone || ::getpid() != g_display_owner) ::_exit(1);
   g_display_gone = 1;
@@ -218,6 +246,24 @@ DisplayGoneShutdown::DisplayGoneShutdown(std::function<void()> shutdown) { g_dis
 DisplayGoneShutdown::~DisplayGoneShutdown() { g_display_shutdown = nullptr; }
 
 bool DisplayGone() { return g_display_gone != 0; }
+
+void RunMessageBox(const char* parent_id, const char* text) {
+  // Listed as the game is, not as "exe".
+  ::prctl(PR_SET_NAME, kAppName);
+  // The game's window, where it has one on X11: the box is centred over it
+  // and stays above it.
+  SDL_Window* parent = nullptr;
+  const unsigned long id = std::strtoul(parent_id, nullptr, 10);
+  if (id != 0) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) parent = SDL_CreateWindowFrom(reinterpret_cast<void*>(id));
+  }
+  const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kGameTitle, text, parent);
+  // Straight out: nothing of this process is worth a shutdown, and a leak
+  // checker's report on the X libraries would read as a box not shown.
+  std::fflush(nullptr);
+  ::_exit(shown == 0 ? 0 : 1);
+}
 
 void ShowDesktopMessage(SDL_Window* parent, const std::string& text) {
   const std::string wrapped = WrapMessage(text, kBoxColumns);
