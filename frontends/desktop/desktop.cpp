@@ -250,8 +250,8 @@ bool DisplayGone() { return g_display_gone != 0; }
 void RunMessageBox(const char* parent_id, const char* text) {
   // Listed as the game is, not as "exe".
   ::prctl(PR_SET_NAME, kAppName);
-  // The game's window, where it has one on X11: the box is centred over it
-  // and stays above it.
+  // The game's window, where it has one on X11: the box is placed over it
+  // and kept above it.
   SDL_Window* parent = nullptr;
   const unsigned long id = std::strtoul(parent_id, nullptr, 10);
   if (id != 0) {
