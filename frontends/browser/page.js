@@ -1006,6 +1006,7 @@
     served: false,  // a hall answered at the start
     looked: false,
     games: [],
+    listed: null,
     // A fetch of the hall's, given up after ms.
     fetch: function (url, options, ms) {
       var control = window.AbortController ? new AbortController() : null;
@@ -1036,8 +1037,11 @@
             document.getElementById('world').hidden = !world.served;
             window.qebWorld = world.served ? 'shown' : 'none';
           }
-          if (games) {
+          // The same table again keeps its rows: a Watch button the player
+          // is pressing just then must not be swapped for a new one.
+          if (games && JSON.stringify(games) !== world.listed) {
             world.games = games;
+            world.listed = JSON.stringify(games);
             world.list();
           }
         });

@@ -118,7 +118,14 @@ test('a hall\'s page shows its table, sends a kept game when asked, and watches 
   await other.click('#menu-button');
   assert.deepEqual(await worldRows(other), [row]);
   assert.equal(await other.$eval('#world-games li button', (b) => b.getAttribute('aria-label')), `Watch ${row}`);
-  await other.click('#world-games li button');
+  // The menu opened again asks for the table again; the same table keeps
+  // its rows, so a Watch button pressed just then is still the one there.
+  const button = await other.$('#world-games li button');
+  await other.click('#menu-close');
+  await other.click('#menu-button');
+  await other.waitForNetworkIdle({ idleTime: 300, timeout: 10000 });
+  assert.equal(await button.evaluate((b) => b.isConnected), true, 'the rows were made anew for the same table');
+  await button.click();
   await other.waitForFunction(() => /\(watching/.test(document.title), { timeout: 10000, polling: 20 });
   await other.waitForFunction(() => /ended: press a key/.test(document.title), { timeout: 100000, polling: 50 });
   const watched = JSON.parse(await other.evaluate(() => UTF8ToString(_qeb_web_watch_state())));
