@@ -11,19 +11,6 @@ src=$2
 . "$src/tests/window/lib.sh"
 start_display 1280x1024
 
-# The box: the game's title and no class (the game's window has one).
-box_id() { xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "QEB Tolvan": ().*/\1/p' | head -1; }
-await_box() {  # await_box SECONDS: sets box, or fails
-  local deadline=$((SECONDS + $1))
-  box=
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    box=$(box_id)
-    [ -n "$box" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
 # Return until the box has gone (a key that comes before the box reads the
 # keyboard is lost).
 answer_box() {

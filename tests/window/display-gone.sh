@@ -18,9 +18,7 @@ source "$src/tests/window/lib.sh"
 
 sound_file() { echo "$data/Temp/z\$snd_tmp.wav"; }
 
-# A message box: a window titled "QEB Tolvan" of no class (the game's own
-# window has one).
-box_shows() { xwininfo -root -tree 2>/dev/null | grep -q '"QEB Tolvan": ()'; }
+box_shows() { [ -n "$(box_id)" ]; }
 no_box() { ! box_shows; }
 
 # Starts the game (its pid in game_pid) and waits until WHAT holds.

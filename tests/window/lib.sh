@@ -159,3 +159,18 @@ is_colour() {  # is_colour SHOT X Y RRGGBB
 }
 
 nonzero() { [ "$1" -gt 0 ] || { echo "  found none"; return 1; }; }
+
+# The game's message box: its title and no class (the game's window has
+# one). box_id prints its window id, or nothing.
+box_id() { xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "QEB Tolvan": ().*/\1/p' | head -1; }
+# Waits up to SECONDS for a box while the game runs; sets box, or fails.
+await_box() {  # await_box SECONDS
+  local deadline=$((SECONDS + $1))
+  box=
+  while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$game_pid" 2>/dev/null; do
+    box=$(box_id)
+    [ -n "$box" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}

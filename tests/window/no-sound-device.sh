@@ -15,19 +15,7 @@ src=$2
 . "$src/tests/window/lib.sh"
 start_display 1024x768
 
-# The box has the game's title and no class; the window has its class.
-box_id() { xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "QEB Tolvan": ().*/\1/p' | head -1; }
 window_shown() { [ -n "$(xdotool search --onlyvisible --classname qeb-tolvan 2>/dev/null)" ]; }
-await_box() {  # sets box, or fails
-  local deadline=$((SECONDS + 45))
-  box=
-  while [ $SECONDS -lt $deadline ] && kill -0 "$game_pid" 2>/dev/null; do
-    box=$(box_id)
-    [ -n "$box" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
 start_silent() {  # start_silent NAME: the game with a sound driver that cannot open
   export XDG_DATA_HOME=$work/$1
   data=$XDG_DATA_HOME/qeb-tolvan
@@ -49,7 +37,7 @@ reference=$work/reference/qeb-tolvan/qtolv_e.dat
 # ----------------------------------------- a signal while the box shows
 for sig in TERM INT HUP; do
   start_silent "$sig"
-  await_box || die "no message box within 45 s of a start without a sound device ($sig)"
+  await_box 45 || die "no message box within 45 s of a start without a sound device ($sig)"
   check "SIG$sig: the box shows before the game's window, not over it" not_shown
   stop_game "$sig"
   check "SIG$sig while the box shows ends the game with status 0 (was $stop_status)" [ "$stop_status" -eq 0 ]
@@ -62,7 +50,7 @@ done
 
 # --------------------------------- the box answered: the game plays silent
 start_silent answered
-await_box || die "no message box within 45 s of a start without a sound device"
+await_box 45 || die "no message box within 45 s of a start without a sound device"
 timeout 2 xdotool windowfocus --sync "$box" key Return 2>/dev/null || xdotool key --window "$box" Return
 wid=$(timeout 30 xdotool search --sync --onlyvisible --classname qeb-tolvan 2>/dev/null | head -1)
 [ -n "$wid" ] || die "no window within 30 s of the box's answer"
@@ -81,7 +69,7 @@ check "a game starts without sound (the game still runs)" kill -0 "$game_pid"
 rm -f "$data/qtolv_e.dat"
 mkdir "$data/qtolv_e.dat"
 xdotool key --window "$wid" ctrl+q
-await_box || fail "no message box for a save that fails"
+await_box 45 || fail "no message box for a save that fails"
 if [ -n "$box" ]; then
   stop_game TERM
   check "SIGTERM while the shutdown's box shows ends the game with status 0 (was $stop_status)" [ "$stop_status" -eq 0 ]

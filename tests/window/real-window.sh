@@ -43,9 +43,9 @@ deadline=$((SECONDS + 20))
 while [ "$SECONDS" -lt "$deadline" ]; do
   kill -0 "$game_pid" 2>/dev/null || break
   [ -n "$(xdotool search --onlyvisible --classname qeb-tolvan 2>/dev/null)" ] && window_seen=yes
-  # The box has the title and no class; its title is UTF-8 text, which
-  # xwininfo shows and xdotool's name search does not match.
-  box=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "QEB Tolvan": ().*/\1/p' | head -1)
+  # The box's title is UTF-8 text, which xwininfo shows and xdotool's name
+  # search does not match.
+  box=$(box_id)
   if [ -n "$box" ]; then
     timeout 2 xdotool windowfocus --sync "$box" key Return 2>/dev/null && answered=$box
   fi
