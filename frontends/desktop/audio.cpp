@@ -45,7 +45,7 @@ bool CallbackMaySleep(const char* driver) {
 // A cut voice plays on through its fade and the new stretch follows it,
 // 2 ms later; one that has not sounded yet is simply replaced.
 //
-// A device that is silent still wakes for every buffer, 86 times a second,
+// A device that is silent still wakes for every buffer, 43 times a second,
 // and pausing it does not stop that. So once silence has lasted a while the
 // callback waits for the next Play (or the close) instead of returning: the
 // device thread sleeps, the device runs dry of silence it would not have
@@ -106,10 +106,10 @@ class SdlAudioOut : public AudioOut {
  private:
   static constexpr int kRate = 22050;
   static constexpr std::size_t kFade = kSdlFadeSamples;
-  // Silence after a sound before the callback sleeps: about 35 ms, a buffer
-  // more than the one or two that ALSA and PulseAudio keep queued, so the
-  // device has played out everything before it runs dry.
-  static constexpr int kSilentBuffersBeforeSleep = 3;
+  // Silence after a sound before the callback sleeps: two buffers, about
+  // 46 ms, as many as ALSA and PulseAudio keep queued, so the device has
+  // played out everything before it runs dry.
+  static constexpr int kSilentBuffersBeforeSleep = 2;
 
   // A play, or a stop when samples is null.
   struct Request {

@@ -7,9 +7,11 @@
 
 namespace qeb {
 
-// Samples in one buffer of the SDL device: 256 at 22050 Hz is 11.6 ms, so a
-// sound starts well within 25 ms of the request.
-constexpr int kSdlAudioBufferSamples = 256;
+// Samples in one buffer of the SDL device: 512 at 22050 Hz is 23.2 ms, so a
+// sound starts within 25 ms of the request even while another plays (and at
+// once on a device that sleeps); half as many wakes of the sound's thread
+// as 256 samples while sounds play.
+constexpr int kSdlAudioBufferSamples = 512;
 
 // Samples over which a voice fades out when it is cut off or its stretch
 // ends: 2 ms at 22050 Hz. A step from the middle of a wave straight to
