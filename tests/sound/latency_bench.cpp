@@ -48,7 +48,7 @@ struct BenchPlayer {
 };
 
 // From PlaySound's call of Play to the callback that hands the first sample
-// of the sound to the device.
+// of the sound to the device, while the sound before it still plays.
 void BM_PlayToFirstSampleAtTheDevice(benchmark::State& state) {
   BenchPlayer b(true);
   TMediaPlayer& player = b.player;
@@ -68,6 +68,26 @@ void BM_PlayToFirstSampleAtTheDevice(benchmark::State& state) {
   player.Close();
 }
 BENCHMARK(BM_PlayToFirstSampleAtTheDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The same on a device that has gone to sleep after the last sound (the
+// usual case for a bounce): the request wakes it, whatever its buffer.
+void BM_PlayToFirstSampleOnASleepingDevice(benchmark::State& state) {
+  BenchPlayer b(true);
+  TMediaPlayer& player = b.player;
+  std::int64_t worst = 0;
+  for (auto _ : state) {
+    // The bounce's 80 ms and the silence after it, and then some.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200 + std::rand() % 30));
+    player.Play();
+    std::int64_t ns;
+    while ((ns = SdlAudioLastStartLatencyNs()) < 0) std::this_thread::yield();
+    state.SetIterationTime(static_cast<double>(ns) * 1e-9);
+    worst = std::max(worst, ns);
+  }
+  state.counters["worst_ms"] = static_cast<double>(worst) * 1e-6;
+  player.Close();
+}
+BENCHMARK(BM_PlayToFirstSampleOnASleepingDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // What a bounce costs the game thread: the play call itself.
 void BM_PlayCall(benchmark::State& state) {
