@@ -33,10 +33,14 @@ check() {  # check DESCRIPTION COMMAND...
 }
 die() { echo "FAIL: $*"; [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err"; exit 1; }
 
-# A display of our own: Xvfb picks a free number and tells us which.
+# A display of our own: Xvfb picks a free number and tells us which. It
+# never resets: an X server resets when its last client goes, and on a
+# loaded machine it then refuses about one new client in eight for a
+# moment, so a game started right after the one before failed to open a
+# window at all.
 start_display() {  # start_display WIDTHxHEIGHT
   exec 5>"$work/display"
-  Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 5>&-
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
