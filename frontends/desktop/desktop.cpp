@@ -148,8 +148,12 @@ std::string BoxParentId(SDL_Window* parent) {
 // on such a lock now and then (the allocator's, at start-up, while the
 // sound device was being opened).
 bool ShowBox(SDL_Window* parent, const std::string& text) {
-  std::string name = kAppName, mode = kMessageBoxMode, parent_id = BoxParentId(parent), shown_text = text;
-  char* argv[] = {name.data(), mode.data(), parent_id.data(), shown_text.data(), nullptr};
+  // The box is drawn by the video driver the game uses, as SDL's box in the
+  // game's own process would be.
+  const char* current = SDL_GetCurrentVideoDriver();
+  std::string name = kAppName, mode = kMessageBoxMode, driver = current ? current : "", parent_id = BoxParentId(parent),
+              shown_text = text;
+  char* argv[] = {name.data(), mode.data(), driver.data(), parent_id.data(), shown_text.data(), nullptr};
   posix_spawnattr_t attr;
   ::posix_spawnattr_init(&attr);
   sigset_t signals;
@@ -247,16 +251,18 @@ DisplayGoneShutdown::~DisplayGoneShutdown() { g_display_shutdown = nullptr; }
 
 bool DisplayGone() { return g_display_gone != 0; }
 
-void RunMessageBox(const char* parent_id, const char* text) {
+void RunMessageBox(const char* driver, const char* parent_id, const char* text) {
   // Listed as the game is, not as "exe".
   ::prctl(PR_SET_NAME, kAppName);
-  // The game's window, where it has one on X11: the box is placed over it
-  // and kept above it.
   SDL_Window* parent = nullptr;
-  const unsigned long id = std::strtoul(parent_id, nullptr, 10);
-  if (id != 0) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) parent = SDL_CreateWindowFrom(reinterpret_cast<void*>(id));
+  if (*driver != '\0') {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    // The game's window, where it has one on X11: the box is placed over it
+    // and kept above it.
+    const unsigned long id = std::strtoul(parent_id, nullptr, 10);
+    if (SDL_Init(SDL_INIT_VIDEO) == 0 && id != 0 && std::strcmp(driver, "x11") == 0) {
+      parent = SDL_CreateWindowFrom(reinterpret_cast<void*>(id));
+    }
   }
   const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kGameTitle, text, parent);
   // Straight out: nothing of this process is worth a shutdown, and a leak

@@ -23,11 +23,12 @@ class Session;
 // can be shown.
 void ShowDesktopMessage(SDL_Window* parent, const std::string& text);
 
-// The first argument that starts this program as a message box's process
-// (the box, its parent's X11 window id or 0, the text), not as the game.
+// The first argument that starts this program as a message box's process,
+// not as the game; after it the game's video driver (or ""), its window's
+// X11 id (or 0) and the text.
 inline constexpr const char* kMessageBoxMode = "--qeb-tolvan-message-box";
 // Shows that box and ends the process: 0 when it was shown, 1 when not.
-[[noreturn]] void RunMessageBox(const char* parent_id, const char* text);
+[[noreturn]] void RunMessageBox(const char* driver, const char* parent_id, const char* text);
 
 // Notes a termination request (SIGTERM or SIGINT, a hang-up included) the
 // moment it comes, beside SDL's own handling of it, which waits for the

@@ -251,7 +251,7 @@ int ClientScale(int usable_width, int usable_height) {
 
 int RunDesktop(int argc, char** argv) {
   // A message box of the game's, in a process of its own.
-  if (argc == 4 && std::strcmp(argv[1], kMessageBoxMode) == 0) RunMessageBox(argv[2], argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], kMessageBoxMode) == 0) RunMessageBox(argv[2], argv[3], argv[4]);
   // The command line is answered before anything else: --help and a
   // mistyped option need no display, and leave no file behind.
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
