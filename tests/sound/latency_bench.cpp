@@ -48,44 +48,38 @@ struct BenchPlayer {
 };
 
 // From PlaySound's call of Play to the callback that hands the first sample
-// of the sound to the device, while the sound before it still plays.
-void BM_PlayToFirstSampleAtTheDevice(benchmark::State& state) {
+// of the sound to the device, for plays pause_ms() apart.
+template <typename Pause>
+void PlaysToFirstSample(benchmark::State& state, Pause pause_ms) {
   BenchPlayer b(true);
   TMediaPlayer& player = b.player;
   std::int64_t worst = 0;
   for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms()));
     player.Play();
     std::int64_t ns;
     while ((ns = SdlAudioLastStartLatencyNs()) < 0) std::this_thread::yield();
     state.SetIterationTime(static_cast<double>(ns) * 1e-9);
     worst = std::max(worst, ns);
-    // Start the next request at a random phase of the device's period.
-    std::this_thread::sleep_for(std::chrono::microseconds(1000 + std::rand() % 7000));
   }
   state.counters["worst_ms"] = static_cast<double>(worst) * 1e-6;
   state.counters["buffer_samples"] = SdlAudioBufferSamplesInUse();
   state.counters["buffer_ms"] = SdlAudioBufferSamplesInUse() * 1000.0 / 22050.0;
   player.Close();
 }
+
+// While the sound before still plays: each request at a random phase of the
+// device's period.
+void BM_PlayToFirstSampleAtTheDevice(benchmark::State& state) {
+  PlaysToFirstSample(state, [] { return 1 + std::rand() % 7; });
+}
 BENCHMARK(BM_PlayToFirstSampleAtTheDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// The same on a device that has gone to sleep after the last sound (the
-// usual case for a bounce): the request wakes it, whatever its buffer.
+// On a device that has gone to sleep after the last sound (the usual case
+// for a bounce): past the bounce's 80 ms and the silence after it, the
+// request wakes the device, whatever its buffer.
 void BM_PlayToFirstSampleOnASleepingDevice(benchmark::State& state) {
-  BenchPlayer b(true);
-  TMediaPlayer& player = b.player;
-  std::int64_t worst = 0;
-  for (auto _ : state) {
-    // The bounce's 80 ms and the silence after it, and then some.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200 + std::rand() % 30));
-    player.Play();
-    std::int64_t ns;
-    while ((ns = SdlAudioLastStartLatencyNs()) < 0) std::this_thread::yield();
-    state.SetIterationTime(static_cast<double>(ns) * 1e-9);
-    worst = std::max(worst, ns);
-  }
-  state.counters["worst_ms"] = static_cast<double>(worst) * 1e-6;
-  player.Close();
+  PlaysToFirstSample(state, [] { return 200 + std::rand() % 30; });
 }
 BENCHMARK(BM_PlayToFirstSampleOnASleepingDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -34,24 +34,18 @@ for i in $(seq "$starts"); do
   XDG_DATA_HOME=$work/damaged$i SDL_DISKAUDIOFILE=$work/damaged$i.raw "$game" 2>"$work/game.err" &
   game_pid=$!
   if await_box 15 && answer_box; then
-    for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$game_pid" 2>/dev/null; then
-      echo "start $i: the game still ran 10 s after its box was answered"
-    elif wait "$game_pid"; then
-      shown=$((shown + 1))
-    else
-      echo "start $i: status $? after the box"
-    fi
+    await_game_end "start $i's box was answered"
+    if [ "$stop_status" -eq 0 ]; then shown=$((shown + 1)); else echo "start $i: status $stop_status after the box"; fi
   else
     echo "start $i: no box within 15 s, or it would not close"
     sed 's/^/  game: /' "$work/game.err"
     pstree -p "$game_pid" 2>/dev/null
+    # The box runs in a process group of its own.
+    for p in $(ps -o pid= --ppid "$game_pid" 2>/dev/null); do kill -KILL -- "-$p" 2>/dev/null; done
+    kill -KILL "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=
   fi
-  # The box runs in a process group of its own, should it still be there.
-  for p in $(ps -o pid= --ppid "$game_pid" 2>/dev/null); do kill -KILL -- "-$p" 2>/dev/null; done
-  kill -KILL "$game_pid" 2>/dev/null
-  wait "$game_pid" 2>/dev/null
-  game_pid=
 done
 check "the start-up box shows and closes the game each time ($shown of $starts)" [ "$shown" -eq "$starts" ]
 
